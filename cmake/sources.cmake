@@ -1,0 +1,15 @@
+# dispeller_sources(OUT dir... [EXCLUDE path...]): every .cpp under the given folders.
+# Globbing keeps new files picked up without touching the build scripts.
+function(dispeller_sources out)
+  cmake_parse_arguments(ARG "" "" "EXCLUDE" ${ARGN})
+  set(files "")
+  foreach(dir IN LISTS ARG_UNPARSED_ARGUMENTS)
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/${dir}/*.cpp")
+    list(APPEND files ${found})
+  endforeach()
+  foreach(ex IN LISTS ARG_EXCLUDE)
+    list(FILTER files EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${ex}")
+  endforeach()
+  list(APPEND files "${CMAKE_SOURCE_DIR}/cmake/empty.cpp")
+  set(${out} ${files} PARENT_SCOPE)
+endfunction()

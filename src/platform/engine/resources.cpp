@@ -1,0 +1,87 @@
+#include "platform/engine/resources.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/engine/log.h"
+
+namespace engine {
+namespace {
+struct Cache {
+  std::filesystem::path root = "assets";
+  std::map<std::string, std::optional<std::string>> texts;
+  std::map<std::string, std::unique_ptr<nlohmann::json>> templates;
+};
+Cache& TheCache() {
+  static Cache cache;
+  return cache;
+}
+std::optional<std::string> ReadFile(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+}  // namespace
+
+void Resources::SetRoot(const std::filesystem::path& root) {
+  TheCache().root = root;
+  ClearCache();
+}
+
+const std::filesystem::path& Resources::Root() { return TheCache().root; }
+
+void Resources::ClearCache() {
+  TheCache().texts.clear();
+  TheCache().templates.clear();
+}
+
+std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
+                                                        std::initializer_list<const char*> exts) {
+  // Resource paths never leave the root: reject absolute paths and parent steps.
+  if (path.empty() || path.front() == '/' || path.find("..") != std::string::npos)
+    return std::nullopt;
+  for (const char* ext : exts) {
+    std::filesystem::path file = Root() / (path + ext);
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return file;
+  }
+  return std::nullopt;
+}
+
+bool Resources::Exists(const std::string& path) {
+  return Resolve(path, {".csv", ".txt", ".json", ".png", ".ogg", ".wav", ""}).has_value();
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+  auto& texts = TheCache().texts;
+  if (auto it = texts.find(path); it != texts.end()) return it->second;
+  std::optional<std::string> text;
+  if (auto file = Resolve(path, {".csv", ".txt", ".json", ""})) text = ReadFile(*file);
+  if (!text) Log::Error("Resource not found: text \"" + path + "\"");
+  texts[path] = text;
+  return text;
+}
+
+const nlohmann::json* Resources::LoadTemplate(const std::string& path) {
+  auto& templates = TheCache().templates;
+  if (auto it = templates.find(path); it != templates.end()) return it->second.get();
+  std::unique_ptr<nlohmann::json> tree;
+  if (auto file = Resolve(path, {".json"})) {
+    if (auto text = ReadFile(*file)) {
+      try {
+        tree = std::make_unique<nlohmann::json>(nlohmann::json::parse(*text));
+      } catch (const std::exception& e) {
+        Log::Error("Resource \"" + path + "\" is not valid JSON: " + e.what());
+      }
+    }
+  } else {
+    Log::Error("Resource not found: template \"" + path + "\"");
+  }
+  auto* result = tree.get();
+  templates[path] = std::move(tree);
+  return result;
+}
+
+}  // namespace engine
