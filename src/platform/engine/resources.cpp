@@ -3,7 +3,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/engine/audio.h"
 #include "platform/engine/log.h"
+#include "platform/engine/render_device.h"
 
 namespace engine {
 namespace {
@@ -11,6 +13,8 @@ struct Cache {
   std::filesystem::path root = "assets";
   std::map<std::string, std::optional<std::string>> texts;
   std::map<std::string, std::unique_ptr<nlohmann::json>> templates;
+  std::map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::map<std::string, std::shared_ptr<AudioClip>> clips;
 };
 Cache& TheCache() {
   static Cache cache;
@@ -35,6 +39,8 @@ const std::filesystem::path& Resources::Root() { return TheCache().root; }
 void Resources::ClearCache() {
   TheCache().texts.clear();
   TheCache().templates.clear();
+  TheCache().sprites.clear();
+  TheCache().clips.clear();
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,
@@ -82,6 +88,46 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& path) {
   auto* result = tree.get();
   templates[path] = std::move(tree);
   return result;
+}
+
+std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
+  auto& sprites = TheCache().sprites;
+  if (auto it = sprites.find(path); it != sprites.end()) return it->second;
+  std::shared_ptr<Sprite> sprite;
+  auto file = Resolve(path, {".png"});
+  if (!file) {
+    Log::Error("Resource not found: picture \"" + path + "\"");
+  } else if (RenderDevice* device = GetRenderDevice()) {
+    sprite = device->LoadSprite(file->string());
+    if (!sprite || !sprite->IsValid()) {
+      Log::Error("Picture \"" + path + "\" could not be decoded");
+      sprite.reset();
+    }
+  } else {
+    // Without a render device (pure logic tests) the picture exists but has no texture.
+    sprite = std::make_shared<Sprite>();
+  }
+  if (sprite) sprite->name = path;
+  sprites[path] = sprite;
+  return sprite;
+}
+
+std::shared_ptr<AudioClip> Resources::LoadAudio(const std::string& path) {
+  auto& clips = TheCache().clips;
+  if (auto it = clips.find(path); it != clips.end()) return it->second;
+  std::shared_ptr<AudioClip> clip;
+  auto file = Resolve(path, {".ogg", ".wav"});
+  if (!file) {
+    Log::Error("Resource not found: sound \"" + path + "\"");
+  } else if (AudioDevice* device = GetAudioDevice()) {
+    clip = device->LoadClip(file->string());
+    if (!clip) Log::Error("Sound \"" + path + "\" could not be decoded");
+  } else {
+    clip = std::make_shared<AudioClip>();
+  }
+  if (clip) clip->name = path;
+  clips[path] = clip;
+  return clip;
 }
 
 }  // namespace engine

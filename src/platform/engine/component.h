@@ -1,0 +1,74 @@
+#pragma once
+#include <memory>
+#include <type_traits>
+
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class CanvasGroup;
+class GameObject;
+class Graphic;
+struct RectTransform;
+
+/// Behaviour attached to a scene object. Lifecycle, in order: `Awake` when added, `OnEnable`
+/// whenever it becomes active and enabled, `Start` before its first update, then `Update` and
+/// `LateUpdate` each frame while active and enabled, `OnDisable`, and `OnDestroy` once.
+class Component : public SceneItem, public std::enable_shared_from_this<Component> {
+ public:
+  ~Component() override;
+
+  GameObject* gameObject() const { return gameObject_; }
+  RectTransform& rect() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  template <class T>
+  Ref<T> RefAs() {
+    return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+  }
+
+  /// Runs a routine bound to this component: it stops when the component is destroyed or its
+  /// object is deactivated.
+  RoutineHandle StartCoroutine(Routine routine);
+  void StopCoroutine(RoutineHandle handle);
+  void StopAllCoroutines();
+
+  /// Which per-frame callbacks a class overrides, so the world only calls those.
+  enum Callback : unsigned { kUpdate = 1, kLateUpdate = 2 };
+  template <class T>
+  static unsigned CallbacksOf() {
+    unsigned mask = 0;
+    if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
+    if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+    return mask;
+  }
+
+  /// Cheap type tests for the draw and raycast walks.
+  virtual Graphic* AsGraphic() { return nullptr; }
+  virtual CanvasGroup* AsCanvasGroup() { return nullptr; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class ComponentRegistry;
+  friend class GameObject;
+  friend class World;
+  GameObject* gameObject_ = nullptr;
+  bool enabled_ = true;
+  bool started_ = false;
+  bool awoken_ = false;
+  bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  unsigned callbacks_ = 0;
+};
+
+}  // namespace engine

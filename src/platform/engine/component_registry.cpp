@@ -1,0 +1,269 @@
+#include "platform/engine/component_registry.h"
+
+#include "platform/engine/log.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+GameObject* BindContext::ResolvePath(const std::string& path) const {
+  if (path.empty() || path == ".") return root_;
+  return root_ ? root_->FindPath(path) : nullptr;
+}
+
+void BindContext::RunDeferred() {
+  for (auto& action : deferred_) action();
+  deferred_.clear();
+}
+
+void BindContext::Error(const std::string& object, const std::string& field,
+                        const std::string& what) const {
+  ++errors_;
+  Log::Error("Template \"" + source_ + "\", object \"" + object + "\", field \"" + field +
+             "\": " + what);
+}
+
+bool ReadValue(const json& j, float& out) {
+  if (!j.is_number()) return false;
+  out = j.get<float>();
+  return true;
+}
+bool ReadValue(const json& j, int& out) {
+  if (!j.is_number_integer()) return false;
+  out = j.get<int>();
+  return true;
+}
+bool ReadValue(const json& j, unsigned& out) {
+  if (!j.is_number_integer()) return false;
+  out = static_cast<unsigned>(j.get<long long>());
+  return true;
+}
+bool ReadValue(const json& j, bool& out) {
+  if (!j.is_boolean()) return false;
+  out = j.get<bool>();
+  return true;
+}
+bool ReadValue(const json& j, std::string& out) {
+  if (!j.is_string()) return false;
+  out = j.get<std::string>();
+  return true;
+}
+bool ReadValue(const json& j, Vector2& out) {
+  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>()};
+  return true;
+}
+bool ReadValue(const json& j, Vector3& out) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
+  for (auto& v : j)
+    if (!v.is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+  return true;
+}
+bool ReadValue(const json& j, Rect& out) {
+  if (!j.is_array() || j.size() != 4) return false;
+  for (auto& v : j)
+    if (!v.is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  return true;
+}
+
+bool ParseHtmlColor(const std::string& text, Color& out) {
+  if (text.size() != 7 && text.size() != 9) return false;
+  if (text[0] != '#') return false;
+  auto hex = [&](size_t i, float& value) {
+    int v = 0;
+    for (size_t k = i; k < i + 2; ++k) {
+      char ch = text[k];
+      int d = (ch >= '0' && ch <= '9') ? ch - '0'
+              : (ch >= 'a' && ch <= 'f') ? ch - 'a' + 10
+              : (ch >= 'A' && ch <= 'F') ? ch - 'A' + 10
+                                         : -1;
+      if (d < 0) return false;
+      v = v * 16 + d;
+    }
+    value = static_cast<float>(v) / 255.0f;
+    return true;
+  };
+  Color c;
+  if (!hex(1, c.r) || !hex(3, c.g) || !hex(5, c.b)) return false;
+  c.a = 1;
+  if (text.size() == 9 && !hex(7, c.a)) return false;
+  out = c;
+  return true;
+}
+
+bool ReadValue(const json& j, Color& out) {
+  if (j.is_string()) return ParseHtmlColor(j.get<std::string>(), out);
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
+  for (auto& v : j)
+    if (!v.is_number()) return false;
+  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  return true;
+}
+
+std::map<std::string, ComponentRegistry::TypeInfo>& ComponentRegistry::Types() {
+  static std::map<std::string, TypeInfo> types;
+  return types;
+}
+
+const ComponentRegistry::TypeInfo* ComponentRegistry::Find(const std::string& name) {
+  auto& types = Types();
+  auto it = types.find(name);
+  return it == types.end() ? nullptr : &it->second;
+}
+
+void ComponentRegistry::SetCallbacks(Component& c, unsigned mask) { c.callbacks_ = mask; }
+
+namespace {
+
+void ApplyRect(const json& node, RectTransform& r, BindContext& ctx, const std::string& objectName) {
+  if (!node.contains("rect")) return;
+  const json& rect = node["rect"];
+  if (!rect.is_object()) {
+    ctx.Error(objectName, "rect", "expected an object");
+    return;
+  }
+  for (auto& [key, value] : rect.items()) {
+    bool ok = true;
+    if (key == "stretch") {
+      bool stretch = false;
+      ok = ReadValue(value, stretch);
+      if (ok && stretch) r.Stretch();
+    } else if (key == "anchorMin") ok = ReadValue(value, r.anchorMin);
+    else if (key == "anchorMax") ok = ReadValue(value, r.anchorMax);
+    else if (key == "anchor") {
+      ok = ReadValue(value, r.anchorMin);
+      r.anchorMax = r.anchorMin;
+    } else if (key == "pos") ok = ReadValue(value, r.anchoredPosition);
+    else if (key == "size") ok = ReadValue(value, r.sizeDelta);
+    else if (key == "pivot") ok = ReadValue(value, r.pivot);
+    else if (key == "scale") {
+      ok = ReadValue(value, r.localScale);
+      if (ok && value.size() == 2) r.localScale.z = 1;
+    } else if (key == "rotation") ok = ReadValue(value, r.localEulerAngles);
+    else {
+      ctx.Error(objectName, "rect." + key, "unknown rectangle field");
+      continue;
+    }
+    if (!ok) ctx.Error(objectName, "rect." + key, "malformed value");
+  }
+}
+
+void AddComponents(const json& node, GameObject* object, BindContext& ctx) {
+  if (!node.contains("components")) return;
+  const json& list = node["components"];
+  if (!list.is_array()) {
+    ctx.Error(object->name, "components", "expected an array");
+    return;
+  }
+  for (const json& spec : list) {
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) {
+      ctx.Error(object->name, "components", "every component needs a \"type\"");
+      continue;
+    }
+    std::string type = spec["type"].get<std::string>();
+    const ComponentRegistry::TypeInfo* info = ComponentRegistry::Find(type);
+    if (!info) {
+      ctx.Error(object->name, "type", "unknown component type \"" + type + "\"");
+      continue;
+    }
+    std::shared_ptr<Component> component = info->create();
+    for (auto& [key, value] : spec.items()) {
+      if (key == "type") continue;
+      if (key == "enabled") {
+        bool enabled = true;
+        if (ReadValue(value, enabled)) component->SetEnabled(enabled);
+        else ctx.Error(object->name, type + ".enabled", "malformed value");
+        continue;
+      }
+      auto field = info->fields.find(key);
+      if (field == info->fields.end()) {
+        ctx.Error(object->name, type + "." + key, "unknown field");
+        continue;
+      }
+      if (!field->second(*component, value, ctx))
+        ctx.Error(object->name, type + "." + key, "malformed value " + value.dump());
+    }
+    object->AddComponentInstance(std::move(component));
+  }
+}
+
+GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth);
+
+GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth) {
+  if (depth > 32) {
+    ctx.Error("?", "template", "templates nest too deeply (a template includes itself?)");
+    return nullptr;
+  }
+  if (!node.is_object()) {
+    ctx.Error("?", "", "every object must be a JSON object");
+    return nullptr;
+  }
+  GameObject* object = nullptr;
+  if (node.contains("template") && node["template"].is_string()) {
+    std::string path = node["template"].get<std::string>();
+    object = Instantiate(path, parent);
+    if (!object) {
+      ctx.Error(node.value("name", path), "template", "cannot instantiate \"" + path + "\"");
+      return nullptr;
+    }
+    if (node.contains("name") && node["name"].is_string()) object->name = node["name"].get<std::string>();
+  } else {
+    std::string name = node.value("name", std::string("GameObject"));
+    object = GameObject::Create(name, parent);
+    if (!object) return nullptr;
+  }
+  if (node.contains("layer")) {
+    if (!ReadValue(node["layer"], object->layer)) ctx.Error(object->name, "layer", "malformed value");
+  }
+  ApplyRect(node, object->rect, ctx, object->name);
+  AddComponents(node, object, ctx);
+  if (node.contains("children")) {
+    const json& children = node["children"];
+    if (!children.is_array()) {
+      ctx.Error(object->name, "children", "expected an array");
+    } else {
+      for (const json& child : children) Build(child, object, ctx, depth + 1);
+    }
+  }
+  if (node.contains("active")) {
+    bool active = true;
+    if (!ReadValue(node["active"], active)) ctx.Error(object->name, "active", "malformed value");
+    else object->SetActive(active);
+  }
+  return object;
+}
+
+}  // namespace
+
+GameObject* InstantiateTree(const json& tree, const std::string& source, GameObject* parent) {
+  // Templates may include templates; a cycle would never end.
+  static int nesting = 0;
+  if (nesting >= 16) {
+    Log::Error("Template \"" + source + "\": templates nest too deeply (does one include itself?)");
+    return nullptr;
+  }
+  struct Nest {
+    Nest() { ++nesting; }
+    ~Nest() { --nesting; }
+  } nest;
+  World& world = World::Get();
+  world.BeginBatch();
+  BindContext ctx(source, nullptr);
+  GameObject* root = Build(tree, parent, ctx, 0);
+  // References resolve against the finished tree, before anything awakes.
+  ctx.SetRoot(root);
+  if (root) ctx.RunDeferred();
+  world.EndBatch();
+  return root;
+}
+
+GameObject* Instantiate(const std::string& path, GameObject* parent) {
+  const json* tree = Resources::LoadTemplate(path);
+  if (!tree) return nullptr;
+  return InstantiateTree(*tree, path, parent);
+}
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/audio.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/sprite.h"
+
+namespace engine {
+
+/// State of one template instantiation: where errors are reported, and the object references
+/// that are resolved once the whole tree exists.
+class BindContext {
+ public:
+  BindContext(std::string source, GameObject* root) : source_(std::move(source)), root_(root) {}
+  /// Looks up "A/B" below the template root; "" or "." is the root itself.
+  GameObject* ResolvePath(const std::string& path) const;
+  void SetRoot(GameObject* root) { root_ = root; }
+  void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
+  void RunDeferred();
+  /// Logs a content error naming the template, the object and the field.
+  void Error(const std::string& object, const std::string& field, const std::string& what) const;
+  const std::string& source() const { return source_; }
+  int errorCount() const { return errors_; }
+
+ private:
+  std::string source_;
+  GameObject* root_;
+  std::vector<std::function<void()>> deferred_;
+  mutable int errors_ = 0;
+};
+
+// Readers for the value kinds that appear in templates. Each returns false on a malformed value.
+bool ReadValue(const nlohmann::json& j, float& out);
+bool ReadValue(const nlohmann::json& j, int& out);
+bool ReadValue(const nlohmann::json& j, unsigned& out);
+bool ReadValue(const nlohmann::json& j, bool& out);
+bool ReadValue(const nlohmann::json& j, std::string& out);
+bool ReadValue(const nlohmann::json& j, Vector2& out);
+bool ReadValue(const nlohmann::json& j, Vector3& out);
+bool ReadValue(const nlohmann::json& j, Color& out);
+bool ReadValue(const nlohmann::json& j, Rect& out);
+/// "#RRGGBB" or "#RRGGBBAA".
+bool ParseHtmlColor(const std::string& text, Color& out);
+
+/// Maps the type names used in templates ("Image", "Button", "MainView") to classes and binds
+/// their fields by name. Types register once at start-up (engine types through
+/// RegisterEngineComponents, game types by their subsystems).
+class ComponentRegistry {
+ public:
+  using Setter = std::function<bool(Component&, const nlohmann::json&, BindContext&)>;
+  struct TypeInfo {
+    std::string name;
+    std::function<std::shared_ptr<Component>()> create;
+    std::map<std::string, Setter> fields;
+  };
+
+  template <class T>
+  class Builder {
+   public:
+    explicit Builder(TypeInfo& info) : info_(info) {}
+
+    /// Binds a member; the JSON value kind follows the member's type. Sprites and sounds take a
+    /// resource path; references to objects and components take a path below the template root.
+    template <class M, class Base>
+    Builder& Field(const std::string& name, M Base::*member);
+    /// Binds an enumeration from its value names.
+    template <class E, class Base>
+    Builder& Enum(const std::string& name, E Base::*member, std::vector<std::pair<std::string, E>> names);
+    /// Binds a field with custom code.
+    Builder& Custom(const std::string& name,
+                    std::function<bool(T&, const nlohmann::json&, BindContext&)> set) {
+      info_.fields[name] = [set](Component& c, const nlohmann::json& j, BindContext& ctx) {
+        return set(static_cast<T&>(c), j, ctx);
+      };
+      return *this;
+    }
+
+   private:
+    TypeInfo& info_;
+  };
+
+  template <class T>
+  static Builder<T> Register(const std::string& name) {
+    TypeInfo& info = Types()[name];
+    info.name = name;
+    info.fields.clear();
+    info.create = [] {
+      auto c = std::make_shared<T>();
+      SetCallbacks(*c, Component::CallbacksOf<T>());
+      return std::static_pointer_cast<Component>(c);
+    };
+    return Builder<T>(info);
+  }
+
+  static const TypeInfo* Find(const std::string& name);
+
+ private:
+  static std::map<std::string, TypeInfo>& Types();
+  static void SetCallbacks(Component& c, unsigned mask);
+};
+
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+namespace detail {
+template <class M>
+bool Assign(M& member, const nlohmann::json& j, BindContext& ctx, const std::string& field) {
+  if constexpr (std::is_same_v<M, std::shared_ptr<Sprite>>) {
+    if (j.is_null()) { member.reset(); return true; }
+    if (!j.is_string()) return false;
+    member = Resources::LoadSprite(j.get<std::string>());
+    return true;
+  } else if constexpr (std::is_same_v<M, std::shared_ptr<AudioClip>>) {
+    if (!j.is_string()) return false;
+    member = Resources::LoadAudio(j.get<std::string>());
+    return true;
+  } else if constexpr (IsRef<M>::value) {
+    if (j.is_null()) { member.Reset(); return true; }
+    if (!j.is_string()) return false;
+    std::string path = j.get<std::string>();
+    M* slot = &member;
+    ctx.Defer([slot, path, &ctx, field] {
+      GameObject* target = ctx.ResolvePath(path);
+      if (!target) {
+        ctx.Error(path, field, "no object at this path");
+        return;
+      }
+      using Target = std::remove_pointer_t<decltype(std::declval<M>().get())>;
+      if constexpr (std::is_same_v<Target, GameObject>) {
+        *slot = target->ref();
+      } else {
+        Target* component = target->GetComponent<Target>();
+        if (!component) {
+          ctx.Error(path, field, "the object has no component of the field's type");
+          return;
+        }
+        *slot = component->template RefAs<Target>();
+      }
+    });
+    return true;
+  } else if constexpr (IsVector<M>::value) {
+    if (!j.is_array()) return false;
+    member.clear();
+    member.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!Assign(member[i], j[i], ctx, field)) return false;
+    return true;
+  } else {
+    return ReadValue(j, member);
+  }
+}
+}  // namespace detail
+
+template <class T>
+template <class M, class Base>
+ComponentRegistry::Builder<T>& ComponentRegistry::Builder<T>::Field(const std::string& name,
+                                                                   M Base::*member) {
+  static_assert(std::is_base_of_v<Base, T>);
+  info_.fields[name] = [member, name](Component& c, const nlohmann::json& j, BindContext& ctx) {
+    return detail::Assign(static_cast<T&>(c).*member, j, ctx, name);
+  };
+  return *this;
+}
+
+template <class T>
+template <class E, class Base>
+ComponentRegistry::Builder<T>& ComponentRegistry::Builder<T>::Enum(
+    const std::string& name, E Base::*member, std::vector<std::pair<std::string, E>> names) {
+  static_assert(std::is_base_of_v<Base, T>);
+  info_.fields[name] = [member, names](Component& c, const nlohmann::json& j, BindContext&) {
+    if (!j.is_string()) return false;
+    for (auto& [text, value] : names)
+      if (text == j.get<std::string>()) {
+        static_cast<T&>(c).*member = value;
+        return true;
+      }
+    return false;
+  };
+  return *this;
+}
+
+/// Registers the engine's own components (Canvas, Camera, Image, RawImage, Text, Button,
+/// CanvasGroup, LayoutGroup, ParticleSystem, SpriteAnimator, AudioSource).
+void RegisterEngineComponents();
+
+/// Builds a scene object tree from a layout or template ("UI/MainView", "Prefabs/Item/Chest")
+/// under `parent` (a root when null). Components awake after every reference is bound.
+/// Returns null, with an error naming the path, when the resource is missing or malformed.
+GameObject* Instantiate(const std::string& path, GameObject* parent = nullptr);
+/// Same, from an already parsed tree; `source` names it in error lines.
+GameObject* InstantiateTree(const nlohmann::json& tree, const std::string& source,
+                            GameObject* parent = nullptr);
+
+}  // namespace engine

@@ -1,0 +1,244 @@
+#include "platform/engine/game_object.h"
+
+#include <algorithm>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+#include "platform/engine/world.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string objectName, bool active)
+    : name(std::move(objectName)), activeSelf_(active), activeInHierarchy_(active) {}
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(std::move(name));
+  GameObject* raw = object.get();
+  if (parent) {
+    if (parent->IsDestroyed()) {
+      Log::Error("GameObject::Create: parent \"" + parent->name + "\" is destroyed");
+      return nullptr;
+    }
+    object->parent_ = parent;
+    object->activeInHierarchy_ = parent->activeInHierarchy_;
+    parent->children_.push_back(std::move(object));
+  } else {
+    World::Get().AddRoot(std::move(object));
+  }
+  return raw;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active || IsDestroyed()) return;
+  activeSelf_ = active;
+  RefreshActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void GameObject::RefreshActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  bool changed = now != activeInHierarchy_;
+  activeInHierarchy_ = now;
+  if (changed) {
+    World& world = World::Get();
+    // Copy: a callback may add components.
+    auto components = components_;
+    for (auto& c : components) {
+      if (c->IsDestroyed()) continue;
+      if (now) {
+        if (!c->awoken_) {
+          if (world.batchDepth_ == 0) world.Awaken(c.get());
+        } else if (c->enabled_ && !c->enabledNotified_) {
+          c->enabledNotified_ = true;
+          c->OnEnable();
+        }
+      } else {
+        world.StopRoutinesOf(c.get());
+        if (c->enabledNotified_) {
+          c->enabledNotified_ = false;
+          c->OnDisable();
+        }
+      }
+    }
+  }
+  auto children = children_;
+  for (auto& child : children)
+    if (!child->IsDestroyed()) child->RefreshActive(activeInHierarchy_);
+}
+
+GameObject* GameObject::GetChild(int index) const {
+  if (index < 0 || index >= childCount()) return nullptr;
+  return children_[index].get();
+}
+
+void GameObject::DetachFromParent() {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  auto it = std::find_if(siblings.begin(), siblings.end(),
+                         [this](const std::shared_ptr<GameObject>& c) { return c.get() == this; });
+  if (it != siblings.end()) siblings.erase(it);
+  parent_ = nullptr;
+}
+
+void GameObject::SetParent(GameObject* newParent) {
+  if (IsDestroyed() || newParent == parent_) {
+    if (newParent == parent_) SetAsLastSibling();
+    return;
+  }
+  for (GameObject* p = newParent; p; p = p->parent_)
+    if (p == this) {
+      Log::Error("GameObject::SetParent: \"" + name + "\" cannot become its own descendant");
+      return;
+    }
+  std::shared_ptr<GameObject> self = shared_from_this();
+  if (parent_) {
+    DetachFromParent();
+  } else {
+    World::Get().RemoveRoot(this);
+  }
+  if (newParent) {
+    parent_ = newParent;
+    newParent->children_.push_back(self);
+  } else {
+    World::Get().AddRoot(self);
+  }
+  RefreshActive(newParent ? newParent->activeInHierarchy_ : true);
+}
+
+int GameObject::GetSiblingIndex() const {
+  const auto& siblings = parent_ ? parent_->children_ : World::Get().roots();
+  for (size_t i = 0; i < siblings.size(); ++i)
+    if (siblings[i].get() == this) return static_cast<int>(i);
+  return 0;
+}
+
+void GameObject::SetSiblingIndex(int index) {
+  if (!parent_) return;
+  auto& siblings = parent_->children_;
+  int current = GetSiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
+  if (index == current) return;
+  auto self = siblings[current];
+  siblings.erase(siblings.begin() + current);
+  siblings.insert(siblings.begin() + index, self);
+}
+
+void GameObject::SetAsLastSibling() {
+  if (parent_) SetSiblingIndex(parent_->childCount() - 1);
+}
+void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
+
+GameObject* GameObject::FindChild(std::string_view childName) const {
+  for (auto& c : children_)
+    if (c->name == childName) return c.get();
+  return nullptr;
+}
+
+GameObject* GameObject::FindPath(std::string_view path) const {
+  const GameObject* node = this;
+  while (node && !path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    node = node->FindChild(part);
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<GameObject*>(node == this ? nullptr : node);
+}
+
+GameObject* GameObject::FindDeep(std::string_view childName) const {
+  for (auto& c : children_) {
+    if (c->name == childName) return c.get();
+    if (GameObject* found = c->FindDeep(childName)) return found;
+  }
+  return nullptr;
+}
+
+std::string GameObject::PathName() const {
+  return parent_ ? parent_->PathName() + "/" + name : name;
+}
+
+Component* GameObject::AddComponentInstance(std::shared_ptr<Component> component) {
+  if (IsDestroyed()) {
+    Log::Error("AddComponent on destroyed object \"" + name + "\"");
+    return nullptr;
+  }
+  Component* raw = component.get();
+  raw->gameObject_ = this;
+  if (auto* canvas = dynamic_cast<Canvas*>(raw)) ownCanvas_ = canvas;
+  components_.push_back(std::move(component));
+  World::Get().OnComponentAdded(raw);
+  return raw;
+}
+
+Vector2 GameObject::ParentSize() const {
+  if (parent_) return parent_->Size();
+  return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
+
+Vector2 GameObject::Size() const {
+  // A root screen canvas always covers the logical screen.
+  if (ownCanvas_ && ownCanvas_->renderMode == RenderMode::ScreenSpace &&
+      (!parent_ || !parent_->GetCanvas()))
+    return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+  return rect.SizeIn(ParentSize());
+}
+
+Affine2 GameObject::LocalToCanvas() const {
+  // A canvas is the origin of its own space.
+  if (ownCanvas_ || !parent_) return Affine2{};
+  return parent_->LocalToCanvas() * rect.LocalToParent(parent_->Size(), parent_->rect.pivot);
+}
+
+Canvas* GameObject::GetCanvas() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (o->ownCanvas_ && !o->ownCanvas_->IsDestroyed()) return o->ownCanvas_;
+  return nullptr;
+}
+
+void GameObject::MarkDestroyed() {
+  if (destroyed_) return;
+  World& world = World::Get();
+  for (auto& c : components_) {
+    if (c->destroyed_) continue;
+    world.StopRoutinesOf(c.get());
+    if (c->enabledNotified_) {
+      c->enabledNotified_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    c->destroyed_ = true;
+  }
+  destroyed_ = true;
+  auto children = children_;
+  for (auto& child : children) child->MarkDestroyed();
+}
+
+void GameObject::Destroy(GameObject* object) {
+  if (!object || object->IsDestroyed()) return;
+  World& world = World::Get();
+  std::shared_ptr<GameObject> keep = object->shared_from_this();
+  if (object->parent_) {
+    object->DetachFromParent();
+  } else {
+    world.RemoveRoot(object);
+  }
+  object->MarkDestroyed();
+  world.Bury(std::move(keep));
+}
+
+void GameObject::DestroyAtEndOfFrame(GameObject* object) {
+  if (object && !object->IsDestroyed()) World::Get().QueueDestroy(object);
+}
+
+void GameObject::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  if (object->parent_) {
+    Log::Error("DontDestroyOnLoad only keeps root objects: \"" + object->name + "\"");
+    return;
+  }
+  object->persistent_ = true;
+}
+
+}  // namespace engine

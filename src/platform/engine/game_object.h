@@ -1,0 +1,149 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ref.h"
+
+namespace engine {
+
+/// A scene object: a name, an active flag, a parent with ordered children (sibling order is draw
+/// order within a canvas), components and a rectangle transform. Created through `World` or
+/// `GameObject::Create`; owned by its parent (or the world for roots).
+class GameObject : public SceneItem, public std::enable_shared_from_this<GameObject> {
+ public:
+  std::string name;
+  RectTransform rect;
+  int layer = 0;
+
+  /// New active object under `parent` (a root of the world when null).
+  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+
+  Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+
+  // Activity.
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+
+  // Hierarchy.
+  GameObject* parent() const { return parent_; }
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  int childCount() const { return static_cast<int>(children_.size()); }
+  GameObject* GetChild(int index) const;
+  /// Moves this object under `newParent` (null: becomes a root), appended as the last sibling.
+  void SetParent(GameObject* newParent);
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsLastSibling();
+  void SetAsFirstSibling();
+  /// Direct child by name.
+  GameObject* FindChild(std::string_view childName) const;
+  /// Descendant by a path of names, e.g. "Fitter/Btn_Start"; a single name is a direct child.
+  GameObject* FindPath(std::string_view path) const;
+  /// First descendant with this name, depth first, pre-order.
+  GameObject* FindDeep(std::string_view childName) const;
+  /// Names from the root down to this object, joined with '/'.
+  std::string PathName() const;
+
+  // Components.
+  template <class T, class... Args>
+  T* AddComponent(Args&&... args);
+  template <class T>
+  T* GetComponent() const;
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const;
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  template <class T>
+  T* GetComponentInParent() const;
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  /// Adds a component made elsewhere (the template loader does this).
+  Component* AddComponentInstance(std::shared_ptr<Component> component);
+
+  // Geometry.
+  /// Size of the parent's rectangle (the screen for a screen canvas' root).
+  Vector2 ParentSize() const;
+  Vector2 Size() const;
+  /// From this object's pivot-relative space to its canvas root's space.
+  Affine2 LocalToCanvas() const;
+  /// The nearest canvas that holds this object (itself included), or null.
+  class Canvas* GetCanvas() const;
+  /// The canvas on this very object, if any (kept by the canvas itself).
+  class Canvas* OwnCanvas() const { return ownCanvas_; }
+
+  // Lifetime.
+  /// Marks this object and its subtree destroyed at once (handles read as gone) and detaches it.
+  static void Destroy(GameObject* object);
+  /// Destroys at the end of the current frame.
+  static void DestroyAtEndOfFrame(GameObject* object);
+  /// Keeps a root object when the world clears its scene.
+  static void DontDestroyOnLoad(GameObject* object);
+  bool persistent() const { return persistent_; }
+
+  GameObject(std::string name, bool active = true);
+  ~GameObject() override;
+
+ private:
+  friend class World;
+  void RefreshActive(bool parentActive);
+  void DetachFromParent();
+  void MarkDestroyed();
+  void RegisterComponent(Component* component);
+
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool persistent_ = false;
+  class Canvas* ownCanvas_ = nullptr;
+  friend class Canvas;
+  GameObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::shared_ptr<Component>> components_;
+};
+
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+  static_assert(std::is_base_of_v<Component, T>);
+  auto component = std::make_shared<T>(std::forward<Args>(args)...);
+  component->callbacks_ = Component::CallbacksOf<T>();
+  return static_cast<T*>(AddComponentInstance(std::move(component)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  for (auto& c : components_)
+    if (!c->IsDestroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  return nullptr;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return nullptr;
+  if (auto* t = GetComponent<T>()) return t;
+  for (auto& child : children_)
+    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
+  return nullptr;
+}
+
+template <class T>
+void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  for (auto& c : components_)
+    if (!c->IsDestroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
+}
+
+}  // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/engine/render_device.h"
+#include "platform/engine/sprite.h"
+
+namespace engine {
+
+struct DrawContext;
+
+/// Something drawn in a canvas: a colour, whether it catches pointer rays, and a flat tint
+/// (the hit flash: the picture drawn in one colour keeping its shape).
+class Graphic : public Component {
+ public:
+  Color color = Color::white();
+  bool raycastTarget = true;
+  /// When set, the picture is drawn in `tintColor` only, keeping its alpha.
+  bool flatTint = false;
+  Color tintColor = Color::white();
+  /// Additive blending (glows, sparks).
+  bool additive = false;
+
+  /// Emits this graphic's quads; `toScreen` maps this object's pivot space to screen pixels
+  /// (origin top left), `alpha` is the product of the opacity groups above it.
+  virtual void Draw(DrawContext& context) = 0;
+  Graphic* AsGraphic() override { return this; }
+  /// Whether a point in this object's pivot space hits it.
+  virtual bool Raycast(Vector2 localPoint) const;
+};
+
+enum class ImageType { Simple, Sliced, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+/// A sprite (or flat colour when none) stretched over the object's rectangle.
+class Image : public Graphic {
+ public:
+  std::shared_ptr<Sprite> sprite;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  /// Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 bottom, 1 top.
+  /// Radial360: 0 starts at the bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  /// Portion shown when filled, 0..1.
+  float fillAmount = 1;
+  bool fillClockwise = true;
+  /// Keeps the sprite's proportions inside the rectangle.
+  bool preserveAspect = false;
+
+  /// Loads the sprite by resource path ("UI/Common/button").
+  void SetSprite(const std::string& path);
+  void SetNativeSize();
+  void Draw(DrawContext& context) override;
+};
+
+/// A texture drawn with a chosen rectangle of texture coordinates; coordinates beyond [0, 1]
+/// repeat the texture (the endless ground).
+class RawImage : public Graphic {
+ public:
+  std::shared_ptr<Sprite> texture;
+  /// In texture units; (0, 0, 1, 1) shows the texture once.
+  Rect uvRect{0, 0, 1, 1};
+  void Draw(DrawContext& context) override;
+};
+
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight
+};
+
+/// A text label in Noto Sans CJK (Latin and Chinese), wrapped to the rectangle's width.
+class Text : public Graphic {
+ public:
+  std::string text;
+  int fontSize = 36;
+  bool bold = false;
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  /// Wraps long lines at the rectangle's width.
+  bool wrap = true;
+  /// A dark outline for legibility over the battlefield.
+  bool outline = false;
+  Color outlineColor{0, 0, 0, 0.8f};
+
+  Text() { raycastTarget = false; }
+  void Draw(DrawContext& context) override;
+  /// Size of the rendered text in pixels (0 without a render device).
+  Vector2 PreferredSize() const;
+};
+
+/// What a graphic needs while it draws.
+struct DrawContext {
+  DrawList* list = nullptr;
+  /// Object pivot space to screen pixels, origin top left, y down.
+  Affine2 toScreen;
+  /// Size of the object's rectangle and the rectangle itself in pivot space.
+  Rect localRect;
+  float alpha = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,70 @@
+#include "platform/engine/input.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+struct State {
+  std::vector<PointerInput> queuedPointers;
+  std::vector<std::pair<std::string, bool>> queuedKeys;
+  std::set<std::string> held;
+  std::set<std::string> downThisFrame;
+  std::vector<Touch> touches;
+};
+State& S() {
+  static State state;
+  return state;
+}
+}  // namespace
+
+void Input::PushPointer(PointerInput input) { S().queuedPointers.push_back(input); }
+void Input::PushKey(const std::string& key, bool down) { S().queuedKeys.emplace_back(key, down); }
+
+void Input::Reset() {
+  S().held.clear();
+  S().downThisFrame.clear();
+  S().queuedKeys.clear();
+}
+
+bool Input::GetKeyDown(const std::string& key) { return S().downThisFrame.count(key) > 0; }
+bool Input::GetKey(const std::string& key) { return S().held.count(key) > 0; }
+int Input::touchCount() { return static_cast<int>(S().touches.size()); }
+const std::vector<Touch>& Input::touches() { return S().touches; }
+
+std::vector<PointerInput> Input::BeginFrame() {
+  State& s = S();
+  s.downThisFrame.clear();
+  for (auto& [key, down] : s.queuedKeys) {
+    if (down) {
+      if (!s.held.count(key)) s.downThisFrame.insert(key);
+      s.held.insert(key);
+    } else {
+      s.held.erase(key);
+    }
+  }
+  s.queuedKeys.clear();
+  std::vector<PointerInput> pointers = std::move(s.queuedPointers);
+  s.queuedPointers.clear();
+  return pointers;
+}
+
+// The touch list follows the dispatched events so handlers see the count as of their event.
+void UpdateTouches(const PointerInput& p) {
+  auto& touches = S().touches;
+  auto it = std::find_if(touches.begin(), touches.end(),
+                         [&](const Touch& t) { return t.fingerId == p.pointerId; });
+  switch (p.action) {
+    case PointerAction::Down:
+      if (it == touches.end()) touches.push_back({p.pointerId, p.position});
+      else it->position = p.position;
+      break;
+    case PointerAction::Move:
+      if (it != touches.end()) it->position = p.position;
+      break;
+    case PointerAction::Up:
+      if (it != touches.end()) touches.erase(it);
+      break;
+  }
+}
+
+}  // namespace engine

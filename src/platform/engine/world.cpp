@@ -1,0 +1,285 @@
+#include "platform/engine/world.h"
+
+#include <algorithm>
+
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+namespace {
+// Runs one lifecycle callback; a failure is logged with the object's path and the loop goes on.
+template <class F>
+void Guarded(const char* what, Component* c, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    Log::Error(std::string(what) + " failed on \"" + c->gameObject()->PathName() + "\": " + e.what());
+  } catch (...) {
+    Log::Error(std::string(what) + " failed on \"" + c->gameObject()->PathName() + "\"");
+  }
+}
+
+template <class T>
+void Compact(std::vector<T*>& list) {
+  list.erase(std::remove_if(list.begin(), list.end(),
+                            [](T* c) { return c == nullptr || c->IsDestroyed(); }),
+             list.end());
+}
+}  // namespace
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& root : roots_) {
+    if (!root->activeInHierarchy()) continue;
+    if (root->name == name) return root.get();
+    if (GameObject* found = root->FindDeep(name); found && found->activeInHierarchy()) return found;
+  }
+  return nullptr;
+}
+
+void World::AddRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+
+std::shared_ptr<GameObject> World::RemoveRoot(GameObject* object) {
+  auto it = std::find_if(roots_.begin(), roots_.end(),
+                         [object](const std::shared_ptr<GameObject>& r) { return r.get() == object; });
+  if (it == roots_.end()) return nullptr;
+  auto keep = *it;
+  roots_.erase(it);
+  return keep;
+}
+
+void World::LoadScene() {
+  auto roots = roots_;
+  for (auto& root : roots)
+    if (!root->persistent()) GameObject::Destroy(root.get());
+}
+
+void World::Clear() {
+  auto roots = roots_;
+  for (auto& root : roots) GameObject::Destroy(root.get());
+  routines_.clear();
+  startedDuringPass_.clear();
+  pendingStart_.clear();
+  destroyQueue_.clear();
+  endOfFrame_.clear();
+  batchQueue_.clear();
+  batchDepth_ = 0;
+  updaters_.clear();
+  lateUpdaters_.clear();
+  buriedComponents_.clear();
+  buriedObjects_.clear();
+}
+
+size_t World::ObjectCount() const {
+  size_t count = 0;
+  std::vector<const GameObject*> stack;
+  for (auto& r : roots_) stack.push_back(r.get());
+  while (!stack.empty()) {
+    const GameObject* o = stack.back();
+    stack.pop_back();
+    ++count;
+    for (auto& c : o->children()) stack.push_back(c.get());
+  }
+  return count;
+}
+
+void World::OnComponentAdded(Component* component) {
+  if (batchDepth_ > 0) {
+    batchQueue_.push_back(component);
+    return;
+  }
+  if (component->gameObject()->activeInHierarchy()) Awaken(component);
+}
+
+void World::EndBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  auto queue = std::move(batchQueue_);
+  batchQueue_.clear();
+  for (Component* c : queue)
+    if (!c->IsDestroyed() && !c->awoken_ && c->gameObject()->activeInHierarchy()) Awaken(c);
+}
+
+void World::Awaken(Component* c) {
+  c->awoken_ = true;
+  pendingStart_.push_back(c->weak_from_this());
+  if (c->callbacks_ & Component::kUpdate) updaters_.push_back(c);
+  if (c->callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
+  Guarded("Awake", c, [c] { c->Awake(); });
+  if (!c->IsDestroyed() && c->enabled_ && c->gameObject()->activeInHierarchy() && !c->enabledNotified_) {
+    c->enabledNotified_ = true;
+    Guarded("OnEnable", c, [c] { c->OnEnable(); });
+  }
+}
+
+void World::RunStart() {
+  // Components that are inactive now wait in the list until they first run.
+  auto pending = std::move(pendingStart_);
+  pendingStart_.clear();
+  for (auto& weak : pending) {
+    auto c = weak.lock();
+    if (!c || c->IsDestroyed() || c->started_) continue;
+    if (!c->isActiveAndEnabled()) {
+      pendingStart_.push_back(weak);
+      continue;
+    }
+    c->started_ = true;
+    Guarded("Start", c.get(), [&] { c->Start(); });
+  }
+}
+
+void World::RunUpdate() {
+  // Components added during the pass join the list but first run next frame, after Start.
+  size_t count = updaters_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updaters_[i];
+    if (c->IsDestroyed() || !c->started_ || !c->isActiveAndEnabled()) continue;
+    Guarded("Update", c, [c] { c->Update(); });
+  }
+}
+
+void World::RunLateUpdate() {
+  size_t count = lateUpdaters_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = lateUpdaters_[i];
+    if (c->IsDestroyed() || !c->started_ || !c->isActiveAndEnabled()) continue;
+    Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
+  }
+}
+
+void World::CallAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
+
+void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->weak_from_this()); }
+
+void World::Bury(std::shared_ptr<GameObject> object) { buriedObjects_.push_back(std::move(object)); }
+void World::Bury(std::shared_ptr<Component> component) {
+  buriedComponents_.push_back(std::move(component));
+}
+
+void World::RunEndOfFrame() {
+  // Actions and destroys queued by end-of-frame work itself run in the same sweep.
+  while (!destroyQueue_.empty() || !endOfFrame_.empty()) {
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (auto& weak : queue)
+      if (auto o = weak.lock()) GameObject::Destroy(o.get());
+    auto actions = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& action : actions) {
+      try {
+        action();
+      } catch (const std::exception& e) {
+        Log::Error(std::string("End-of-frame action failed: ") + e.what());
+      }
+    }
+  }
+  Compact(updaters_);
+  Compact(lateUpdaters_);
+  // Free memory last: nothing of this frame's call stacks points into it any more.
+  buriedComponents_.clear();
+  buriedObjects_.clear();
+}
+
+RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
+  if (!owner || owner->IsDestroyed() || !owner->gameObject()->activeInHierarchy()) {
+    Log::Error("StartCoroutine: the owner is inactive or destroyed");
+    return {};
+  }
+  RunningRoutine running{nextRoutineId_++, owner->weak_from_this(), std::move(routine)};
+  RoutineHandle handle{running.id};
+  // Like a function call, the routine runs at once up to its first wait.
+  if (!StepRoutine(running)) return handle;
+  if (inRoutinePass_) {
+    startedDuringPass_.push_back(std::move(running));
+  } else {
+    routines_.push_back(std::move(running));
+  }
+  return handle;
+}
+
+void World::StopRoutine(RoutineHandle handle) {
+  auto drop = [&](std::vector<RunningRoutine>& list) {
+    for (auto& r : list)
+      if (r.id == handle.id) r.owner.reset();  // removed at the next pass
+  };
+  drop(routines_);
+  drop(startedDuringPass_);
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+  auto drop = [&](std::vector<RunningRoutine>& list) {
+    for (auto& r : list)
+      if (auto o = r.owner.lock(); o.get() == owner) r.owner.reset();
+  };
+  drop(routines_);
+  drop(startedDuringPass_);
+}
+
+bool World::StepRoutine(RunningRoutine& running) {
+  Routine::Handle leaf = running.routine.handle();
+  while (true) {
+    auto owner = running.owner.lock();
+    if (!owner || owner->IsDestroyed()) return false;
+    if (!leaf) return false;
+    while (leaf.promise().child) leaf = leaf.promise().child;
+    if (leaf.done()) {
+      Routine::Handle parent = leaf.promise().parent;
+      if (!parent) {
+        if (auto e = leaf.promise().exception) {
+          try {
+            std::rethrow_exception(e);
+          } catch (const std::exception& ex) {
+            Log::Error("Routine on \"" + owner->gameObject()->PathName() + "\" failed: " + ex.what());
+          } catch (...) {
+            Log::Error("Routine on \"" + owner->gameObject()->PathName() + "\" failed");
+          }
+        }
+        return false;
+      }
+      parent.promise().child = {};
+      parent.promise().wait = {};
+      leaf = parent;
+      leaf.resume();
+      continue;
+    }
+    const RoutineWait& wait = leaf.promise().wait;
+    bool ready = true;
+    switch (wait.kind) {
+      case RoutineWait::Kind::None:
+      case RoutineWait::Kind::Child:
+        break;
+      case RoutineWait::Kind::Frame:
+        ready = Time::frameCount >= wait.frame;
+        break;
+      case RoutineWait::Kind::Seconds:
+        ready = Time::frameCount >= wait.frame && Time::time + 1e-6 >= wait.until;
+        break;
+      case RoutineWait::Kind::Until:
+        ready = Time::frameCount >= wait.frame && (!wait.condition || wait.condition());
+        break;
+    }
+    if (!ready) return true;
+    leaf.promise().wait = {};
+    leaf.resume();
+  }
+}
+
+void World::RunRoutines() {
+  inRoutinePass_ = true;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    if (!StepRoutine(routines_[i])) routines_[i].owner.reset();
+  }
+  inRoutinePass_ = false;
+  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                 [](const RunningRoutine& r) { return r.owner.expired() || r.routine.done(); }),
+                  routines_.end());
+  for (auto& r : startedDuringPass_) routines_.push_back(std::move(r));
+  startedDuringPass_.clear();
+}
+
+}  // namespace engine

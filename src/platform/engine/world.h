@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/routine.h"
+
+namespace engine {
+
+class Component;
+class GameObject;
+
+/// The scene: root objects, the component lifecycle, routines and end-of-frame work.
+/// One per program (`World::Get()`); the frame loop drives it.
+class World {
+ public:
+  static World& Get();
+
+  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  /// First active object with this name, searching every root depth first.
+  GameObject* Find(std::string_view name) const;
+
+  /// Destroys every root that was not kept with DontDestroyOnLoad.
+  void LoadScene();
+  /// Destroys everything, persistent roots included, and frees the memory (tests, shutdown).
+  void Clear();
+
+  // Frame passes, called by the frame loop in this order.
+  void RunStart();
+  void RunUpdate();
+  void RunRoutines();
+  void RunLateUpdate();
+  /// Destroys what was queued for the end of the frame, runs end-of-frame callbacks, then frees
+  /// the memory of everything destroyed during the frame.
+  void RunEndOfFrame();
+
+  /// Runs `action` at the end of the current frame (after every late update).
+  void CallAtEndOfFrame(std::function<void()> action);
+
+  /// While a batch is open, new components are not awoken; closing the outermost batch awakes and
+  /// enables them in creation order (templates bind their references first).
+  void BeginBatch() { ++batchDepth_; }
+  void EndBatch();
+
+  RoutineHandle StartRoutine(Component* owner, Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(const Component* owner);
+  size_t RoutineCount() const { return routines_.size(); }
+
+  size_t ObjectCount() const;
+
+ private:
+  friend class GameObject;
+  friend class Component;
+  struct RunningRoutine {
+    long long id;
+    std::weak_ptr<Component> owner;
+    Routine routine;
+  };
+
+  void AddRoot(std::shared_ptr<GameObject> object);
+  std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
+  void OnComponentAdded(Component* component);
+  void Awaken(Component* component);
+  void Bury(std::shared_ptr<GameObject> object);
+  void Bury(std::shared_ptr<Component> component);
+  void QueueDestroy(GameObject* object);
+  /// Steps one routine as far as it can go this frame; false when it has finished.
+  bool StepRoutine(RunningRoutine& running);
+
+  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<Component*> updaters_;
+  std::vector<Component*> lateUpdaters_;
+  std::vector<Component*> batchQueue_;
+  int batchDepth_ = 0;
+  std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+  std::vector<std::function<void()>> endOfFrame_;
+  std::vector<std::shared_ptr<GameObject>> buriedObjects_;
+  std::vector<std::shared_ptr<Component>> buriedComponents_;
+  std::vector<RunningRoutine> routines_;
+  std::vector<RunningRoutine> startedDuringPass_;
+  bool inRoutinePass_ = false;
+  long long nextRoutineId_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,122 @@
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/engine/canvas.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "support/test_world.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+class Panel : public Component {
+ public:
+  Ref<GameObject> fitter;
+  Ref<Image> backdrop;
+  float speed = 0;
+  bool referencesBoundAtAwake = false;
+  void Awake() override { referencesBoundAtAwake = fitter.IsValid() && backdrop.IsValid(); }
+};
+
+class TemplateTest : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    RegisterEngineComponents();
+    ComponentRegistry::Register<Panel>("Panel")
+        .Field("fitter", &Panel::fitter)
+        .Field("backdrop", &Panel::backdrop)
+        .Field("speed", &Panel::speed);
+    dir_ = fs::temp_directory_path() / ("dispeller-templates-" + std::to_string(::getpid()));
+    fs::create_directories(dir_ / "UI");
+    Resources::SetRoot(dir_);
+  }
+  void TearDown() override {
+    Resources::SetRoot("assets");
+    fs::remove_all(dir_);
+    TestWorld::TearDown();
+  }
+  void Write(const std::string& path, const std::string& text) {
+    fs::create_directories((dir_ / path).parent_path());
+    std::ofstream(dir_ / path) << text;
+  }
+  fs::path dir_;
+};
+
+}  // namespace
+
+TEST_F(TemplateTest, BuildsTreeBindsChildReferencesBeforeAwake) {
+  Write("UI/Bar.json", R"({"name":"Bar","rect":{"size":[300,40]},
+      "components":[{"type":"Image","color":"#00FF00","imageType":"Filled","fillAmount":0.25}]})");
+  Write("UI/Panel.json", R"({
+    "name": "Panel",
+    "components": [{"type":"Canvas","sortingOrder":30},
+                   {"type":"Panel","fitter":"Fitter","backdrop":"DarkBackground","speed":2.5}],
+    "children": [
+      {"name":"DarkBackground","rect":{"stretch":true},"components":[{"type":"Image","color":"#00000080"}]},
+      {"name":"Fitter","rect":{"anchor":[0.5,1],"pos":[0,-100],"size":[800,200]},
+       "children":[{"template":"UI/Bar","name":"HpBar"}]}
+    ]})");
+  GameObject* root = Instantiate("UI/Panel");
+  ASSERT_NE(root, nullptr);
+  auto* panel = root->GetComponent<Panel>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(panel->referencesBoundAtAwake);
+  EXPECT_EQ(panel->fitter.get(), root->FindChild("Fitter"));
+  EXPECT_EQ(panel->backdrop->gameObject()->name, "DarkBackground");
+  EXPECT_FLOAT_EQ(panel->speed, 2.5f);
+  EXPECT_EQ(root->GetComponent<Canvas>()->sortingOrder, 30);
+  EXPECT_FLOAT_EQ(panel->backdrop->color.a, 128.0f / 255.0f);
+  GameObject* bar = root->FindPath("Fitter/HpBar");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FLOAT_EQ(bar->GetComponent<Image>()->fillAmount, 0.25f);
+  EXPECT_EQ(bar->rect.sizeDelta, Vector2(300, 40));
+  EXPECT_EQ(root->FindChild("Fitter")->rect.anchorMin, Vector2(0.5f, 1));
+}
+
+TEST_F(TemplateTest, ContentErrorsNameTheTemplateObjectAndField) {
+  struct Case {
+    const char* json;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {R"({"name":"A","components":[{"type":"Nope"}]})", "unknown component type \"Nope\""},
+      {R"({"name":"A","components":[{"type":"Image","colour":"#FFFFFF"}]})", "field \"Image.colour\""},
+      {R"({"name":"A","components":[{"type":"Image","color":"#GG0000"}]})", "malformed value"},
+      {R"({"name":"A","components":[{"type":"Panel","fitter":"Missing"}]})", "object \"Missing\""},
+      {R"({"name":"A","components":[{"type":"Panel","backdrop":"."}]})", "no component of the field's type"},
+  };
+  for (const Case& c : cases) {
+    Write("UI/Bad.json", c.json);
+    Resources::ClearCache();
+    LogCapture capture;
+    GameObject* root = Instantiate("UI/Bad");
+    EXPECT_NE(root, nullptr) << c.json;  // the object is still built; the error is logged
+    ASSERT_EQ(capture.Errors().size(), 1u) << c.json;
+    EXPECT_NE(capture.Errors()[0].find("Template \"UI/Bad\""), std::string::npos);
+    EXPECT_NE(capture.Errors()[0].find(c.expected), std::string::npos) << capture.Errors()[0];
+  }
+}
+
+TEST_F(TemplateTest, ResourcesAreCachedAndMissingOnesLogOnce) {
+  Write("Data/table.csv", "a,b\n");
+  auto first = Resources::LoadText("Data/table");
+  Write("Data/table.csv", "changed\n");
+  EXPECT_EQ(Resources::LoadText("Data/table"), first);  // cached
+  LogCapture capture;
+  EXPECT_EQ(Instantiate("UI/Missing"), nullptr);
+  EXPECT_FALSE(Resources::LoadText("Data/none").has_value());
+  EXPECT_EQ(Resources::LoadSprite("Pictures/none"), nullptr);
+  EXPECT_FALSE(Resources::LoadText("../outside").has_value());
+  EXPECT_EQ(capture.Errors().size(), 4u);
+
+  Write("UI/Self.json", R"({"name":"S","children":[{"template":"UI/Self"}]})");
+  LogCapture cycle;
+  Instantiate("UI/Self");
+  EXPECT_TRUE(cycle.Contains("nest too deeply"));
+}

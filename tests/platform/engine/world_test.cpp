@@ -1,0 +1,146 @@
+#include <string>
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "support/test_world.h"
+
+using engine::Component;
+using engine::GameObject;
+using engine::Ref;
+
+namespace {
+
+std::vector<std::string> calls;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string t) : tag(std::move(t)) {}
+  std::string tag;
+  void Awake() override { calls.push_back(tag + ".Awake"); }
+  void OnEnable() override { calls.push_back(tag + ".OnEnable"); }
+  void Start() override { calls.push_back(tag + ".Start"); }
+  void Update() override { calls.push_back(tag + ".Update"); }
+  void LateUpdate() override { calls.push_back(tag + ".LateUpdate"); }
+  void OnDisable() override { calls.push_back(tag + ".OnDisable"); }
+  void OnDestroy() override { calls.push_back(tag + ".OnDestroy"); }
+};
+
+class SelfDestroyer : public Component {
+ public:
+  bool atEndOfFrame = false;
+  Ref<GameObject> seenAfterDestroy;
+  void Update() override {
+    seenAfterDestroy = gameObject()->ref();
+    if (atEndOfFrame) GameObject::DestroyAtEndOfFrame(gameObject());
+    else GameObject::Destroy(gameObject());
+    // Still safe to touch our own members: memory goes at the end of the frame.
+    calls.push_back(seenAfterDestroy.IsValid() ? "valid" : "gone");
+  }
+};
+
+class Spawner : public Component {
+ public:
+  void Update() override {
+    if (!spawned) {
+      spawned = true;
+      GameObject::Create("spawned")->AddComponent<Recorder>("late");
+    }
+  }
+  bool spawned = false;
+};
+
+}  // namespace
+
+class WorldTest : public TestWorld {
+ protected:
+  void SetUp() override {
+    TestWorld::SetUp();
+    calls.clear();
+  }
+};
+
+TEST_F(WorldTest, HandlesReadAsGoneOnceDestroyedNowOrAtEndOfFrame) {
+  struct Case {
+    bool atEndOfFrame;
+    const char* seenRightAfter;
+  };
+  for (Case c : {Case{false, "gone"}, Case{true, "valid"}}) {
+    calls.clear();
+    GameObject* object = GameObject::Create("doomed");
+    GameObject* child = GameObject::Create("child", object);
+    auto* destroyer = object->AddComponent<SelfDestroyer>();
+    destroyer->atEndOfFrame = c.atEndOfFrame;
+    Ref<GameObject> handle = object->ref();
+    Ref<GameObject> childHandle = child->ref();
+    Ref<SelfDestroyer> componentHandle = destroyer->RefAs<SelfDestroyer>();
+    Frames(1);
+    ASSERT_EQ(calls, std::vector<std::string>{c.seenRightAfter}) << c.atEndOfFrame;
+    EXPECT_FALSE(handle.IsValid());
+    EXPECT_FALSE(childHandle.IsValid());
+    EXPECT_FALSE(componentHandle.IsValid());
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_TRUE(engine::World::Get().roots().empty());
+  }
+}
+
+TEST_F(WorldTest, LifecycleOrderUpdateBeforeLateAndStartBeforeFirstUpdate) {
+  GameObject::Create("a")->AddComponent<Recorder>("a");
+  GameObject::Create("b")->AddComponent<Recorder>("b");
+  Frames(2);
+  std::vector<std::string> expected = {
+      "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable",
+      "a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
+      "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
+  EXPECT_EQ(calls, expected);
+}
+
+TEST_F(WorldTest, ComponentCreatedDuringUpdateStartsNextFrame) {
+  GameObject::Create("spawner")->AddComponent<Spawner>();
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable"}));
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"late.Awake", "late.OnEnable", "late.Start",
+                                             "late.Update", "late.LateUpdate"}));
+}
+
+TEST_F(WorldTest, DeactivationStopsCallbacksAndReactivationResumes) {
+  GameObject* parent = GameObject::Create("parent");
+  auto* r = GameObject::Create("child", parent)->AddComponent<Recorder>("c");
+  Frames(1);
+  calls.clear();
+  parent->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"c.OnDisable"});
+  EXPECT_FALSE(r->isActiveAndEnabled());
+  calls.clear();
+  parent->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+TEST_F(WorldTest, SceneChangeKeepsOnlyPersistentRoots) {
+  GameObject* kept = GameObject::Create("kept");
+  GameObject::DontDestroyOnLoad(kept);
+  Ref<GameObject> lost = GameObject::Create("lost")->ref();
+  engine::World::Get().LoadScene();
+  EXPECT_TRUE(kept->ref().IsValid());
+  EXPECT_FALSE(lost.IsValid());
+}
+
+TEST_F(WorldTest, HierarchySearchAndSiblingOrder) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* a = GameObject::Create("a", root);
+  GameObject* b = GameObject::Create("b", root);
+  GameObject* deepFitter = GameObject::Create("Fitter", GameObject::Create("x", a));
+  GameObject* shallowFitter = GameObject::Create("Fitter", b);
+  EXPECT_EQ(root->FindDeep("Fitter"), deepFitter);  // pre-order: a's subtree comes first
+  EXPECT_EQ(root->FindPath("b/Fitter"), shallowFitter);
+  EXPECT_EQ(root->FindPath("b/missing"), nullptr);
+  a->SetAsLastSibling();
+  EXPECT_EQ(root->GetChild(0), b);
+  EXPECT_EQ(a->GetSiblingIndex(), 1);
+  b->SetParent(a);
+  EXPECT_EQ(root->childCount(), 1);
+  EXPECT_EQ(b->parent(), a);
+  EXPECT_EQ(b->PathName(), "root/a/b");
+}
