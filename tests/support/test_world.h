@@ -5,6 +5,7 @@
 #include "platform/engine/input.h"
 #include "platform/engine/event_system.h"
 #include "platform/engine/time.h"
+#include "platform/engine/tween_manager.h"
 #include "platform/engine/world.h"
 
 /// A fresh scene and clock for every test; frames step at a fixed 1/60 s.
@@ -14,6 +15,7 @@ class TestWorld : public ::testing::Test {
   void TearDown() override { Reset(); }
   static void Reset() {
     engine::World::Get().Clear();
+    engine::TweenManager::KillAll();
     engine::EventSystem::Reset();
     engine::Input::Reset();
     engine::FrameLoop::ResetClock();

@@ -58,6 +58,8 @@ class Component : public SceneItem, public std::enable_shared_from_this<Componen
   virtual void Update() {}
   virtual void LateUpdate() {}
   virtual void OnDestroy() {}
+  /// The program is about to end (window closed, scripted quit, last frame of a headless run).
+  virtual void OnApplicationQuit() {}
 
  private:
   friend class ComponentRegistry;

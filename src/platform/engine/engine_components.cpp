@@ -5,6 +5,8 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
+#include "platform/engine/particle_system.h"
+#include "platform/engine/sprite_animator.h"
 
 namespace engine {
 namespace {
@@ -18,6 +20,60 @@ ComponentRegistry::Builder<T> RegisterGraphic(const std::string& name) {
       .Field("tintColor", &T::tintColor)
       .Field("additive", &T::additive);
   return b;
+}
+
+// A particle value: one number, or [min, max] drawn per particle.
+bool ReadRange(const nlohmann::json& j, FloatRange& out) {
+  float lo = 0, hi = 0;
+  if (j.is_array() && j.size() == 2 && ReadValue(j[0], lo) && ReadValue(j[1], hi) && lo <= hi) {
+    out = {lo, hi};
+    return true;
+  }
+  if (!ReadValue(j, lo)) return false;
+  out = FloatRange(lo);
+  return true;
+}
+
+// "states": [{"name": "walk", "frames": ["character/dispeller/walk_1", ...], "fps": 8,
+// "loop": true}, ...]. A malformed list (or an unknown key in an entry) adds no state at all.
+bool ReadAnimatorStates(SpriteAnimator& animator, const nlohmann::json& j, BindContext&) {
+  if (!j.is_array()) return false;
+  struct Entry {
+    std::string name;
+    std::vector<std::string> frames;
+    float fps = 8;
+    bool loop = true;
+  };
+  std::vector<Entry> entries;
+  for (const auto& item : j) {
+    Entry e;
+    if (!item.is_object() || !item.contains("name") || !ReadValue(item["name"], e.name) ||
+        e.name.empty())
+      return false;
+    if (item.contains("frames")) {
+      const auto& frames = item["frames"];
+      if (!frames.is_array()) return false;
+      for (const auto& f : frames) {
+        std::string path;
+        if (!ReadValue(f, path)) return false;
+        e.frames.push_back(path);
+      }
+    }
+    if (item.contains("fps") && (!ReadValue(item["fps"], e.fps) || !(e.fps >= 0))) return false;
+    if (item.contains("loop") && !ReadValue(item["loop"], e.loop)) return false;
+    for (const auto& [key, value] : item.items())
+      if (key != "name" && key != "frames" && key != "fps" && key != "loop") return false;
+    entries.push_back(std::move(e));
+  }
+  for (const Entry& e : entries) animator.AddState(e.name, e.frames, e.fps, e.loop);
+  return true;
+}
+
+template <class Member>
+auto RangeField(Member member) {
+  return [member](ParticleSystem& p, const nlohmann::json& j, BindContext&) {
+    return ReadRange(j, p.*member);
+  };
 }
 
 }  // namespace
@@ -79,6 +135,31 @@ void RegisterEngineComponents() {
       .Field("paddingTop", &LayoutGroup::paddingTop)
       .Field("paddingBottom", &LayoutGroup::paddingBottom)
       .Field("alignment", &LayoutGroup::alignment);
+  RegisterGraphic<ParticleSystem>("ParticleSystem")
+      .Field("duration", &ParticleSystem::duration)
+      .Field("loop", &ParticleSystem::loop)
+      .Field("playOnAwake", &ParticleSystem::playOnAwake)
+      .Custom("startLifetime", RangeField(&ParticleSystem::startLifetime))
+      .Custom("startSpeed", RangeField(&ParticleSystem::startSpeed))
+      .Custom("startSize", RangeField(&ParticleSystem::startSize))
+      .Field("startColor", &ParticleSystem::startColor)
+      .Field("endColor", &ParticleSystem::endColor)
+      .Field("useEndColor", &ParticleSystem::useEndColor)
+      .Field("fadeOut", &ParticleSystem::fadeOut)
+      .Field("endSizeScale", &ParticleSystem::endSizeScale)
+      .Field("rateOverTime", &ParticleSystem::rateOverTime)
+      .Field("burstCount", &ParticleSystem::burstCount)
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("gravity", &ParticleSystem::gravity)
+      .Field("shapeRadius", &ParticleSystem::shapeRadius)
+      .Field("direction", &ParticleSystem::direction)
+      .Field("spread", &ParticleSystem::spread)
+      .Field("sprite", &ParticleSystem::sprite);
+  ComponentRegistry::Register<SpriteAnimator>("SpriteAnimator")
+      .Custom("states", ReadAnimatorStates)
+      .Field("defaultState", &SpriteAnimator::defaultState)
+      .Field("target", &SpriteAnimator::target)
+      .Field("speed", &SpriteAnimator::speed);
   ComponentRegistry::Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)

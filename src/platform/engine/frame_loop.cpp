@@ -4,6 +4,7 @@
 #include "platform/engine/event_system.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
+#include "platform/engine/tween_manager.h"
 #include "platform/engine/world.h"
 
 namespace engine {
@@ -17,6 +18,7 @@ void FrameLoop::Step(float deltaTime) {
   World& world = World::Get();
   world.RunStart();
   world.RunUpdate();
+  TweenManager::Step();
   world.RunRoutines();
   world.RunLateUpdate();
   world.RunEndOfFrame();

@@ -24,6 +24,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     }
     object->parent_ = parent;
     object->activeInHierarchy_ = parent->activeInHierarchy_;
+    object->layer = parent->layer;  // children start on their parent's layer, as in a prefab
     parent->children_.push_back(std::move(object));
   } else {
     World::Get().AddRoot(std::move(object));

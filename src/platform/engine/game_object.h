@@ -18,6 +18,7 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
  public:
   std::string name;
   RectTransform rect;
+  /// Culling layer (0..31); a new child starts on its parent's layer.
   int layer = 0;
 
   /// New active object under `parent` (a root of the world when null).

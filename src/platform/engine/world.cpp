@@ -152,6 +152,20 @@ void World::RunLateUpdate() {
   }
 }
 
+void World::NotifyApplicationQuit() {
+  std::vector<std::weak_ptr<Component>> everyone;
+  std::function<void(GameObject&)> collect = [&](GameObject& object) {
+    for (const auto& component : object.components()) everyone.push_back(component);
+    for (const auto& child : object.children()) collect(*child);
+  };
+  for (const auto& root : std::vector(roots_)) collect(*root);
+  for (const auto& weak : everyone) {
+    std::shared_ptr<Component> c = weak.lock();
+    if (!c || c->IsDestroyed()) continue;
+    Guarded("OnApplicationQuit", c.get(), [&c] { c->OnApplicationQuit(); });
+  }
+}
+
 void World::CallAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
 
 void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->weak_from_this()); }

@@ -35,6 +35,9 @@ class World {
   /// the memory of everything destroyed during the frame.
   void RunEndOfFrame();
 
+  /// Tells every component of every object, active or not, that the program ends.
+  void NotifyApplicationQuit();
+
   /// Runs `action` at the end of the current frame (after every late update).
   void CallAtEndOfFrame(std::function<void()> action);
 

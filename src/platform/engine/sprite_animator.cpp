@@ -1,0 +1,130 @@
+#include "platform/engine/sprite_animator.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/time.h"
+
+namespace engine {
+namespace {
+
+// Frame times are sums of float frame steps; this keeps a frame boundary that lands exactly on
+// a step (8 fps at 60 fps after 7.5 frames, ...) from showing one step late.
+constexpr double kSlack = 1e-6;
+
+const std::string kNoState;
+
+}  // namespace
+
+void SpriteAnimator::AddState(const std::string& name, const std::vector<std::string>& framePaths,
+                              float fps, bool loop) {
+  SpriteAnimationState state;
+  state.name = name;
+  state.fps = fps;
+  state.loop = loop;
+  for (const std::string& path : framePaths) state.frames.push_back(Resources::LoadSprite(path));
+  AddState(std::move(state));
+}
+
+void SpriteAnimator::AddState(SpriteAnimationState state) {
+  for (size_t i = 0; i < states_.size(); ++i)
+    if (states_[i].name == state.name) {
+      states_[i] = std::move(state);
+      if (static_cast<int>(i) == stateIndex_) ShowFrame(true);
+      return;
+    }
+  states_.push_back(std::move(state));
+}
+
+bool SpriteAnimator::HasState(const std::string& name) const {
+  return std::any_of(states_.begin(), states_.end(),
+                     [&](const SpriteAnimationState& s) { return s.name == name; });
+}
+
+void SpriteAnimator::Play(const std::string& name) {
+  if (stateIndex_ >= 0 && states_[stateIndex_].name == name) return;
+  Play(name, 0);
+}
+
+void SpriteAnimator::Play(const std::string& name, float normalizedOffset) {
+  auto it = std::find_if(states_.begin(), states_.end(),
+                         [&](const SpriteAnimationState& s) { return s.name == name; });
+  if (it == states_.end()) {
+    std::string where = gameObject() ? gameObject()->PathName() : std::string("?");
+    Log::Error("SpriteAnimator on \"" + where + "\": no state \"" + name + "\"");
+    return;
+  }
+  stateIndex_ = static_cast<int>(it - states_.begin());
+  double length = it->Length();
+  double offset = std::isfinite(normalizedOffset) ? normalizedOffset : 0.0;
+  if (it->loop)
+    offset -= std::floor(offset);
+  else
+    offset = std::clamp(offset, 0.0, 1.0);
+  time_ = offset * length;
+  ShowFrame(true);
+}
+
+const std::string& SpriteAnimator::currentState() const {
+  return stateIndex_ >= 0 ? states_[stateIndex_].name : kNoState;
+}
+
+float SpriteAnimator::normalizedTime() const {
+  if (stateIndex_ < 0) return 0;
+  double length = states_[stateIndex_].Length();
+  return length > 0 ? static_cast<float>(std::clamp(time_ / length, 0.0, 1.0)) : 0.0f;
+}
+
+bool SpriteAnimator::isFinished() const {
+  if (stateIndex_ < 0) return false;
+  const SpriteAnimationState& s = states_[stateIndex_];
+  return !s.loop && time_ + kSlack >= s.Length();
+}
+
+void SpriteAnimator::Awake() {
+  if (stateIndex_ < 0 && !defaultState.empty()) Play(defaultState);
+}
+
+void SpriteAnimator::Update() {
+  if (stateIndex_ < 0) return;
+  const SpriteAnimationState& s = states_[stateIndex_];
+  double length = s.Length();
+  if (length <= 0) return;
+  time_ += static_cast<double>(Time::deltaTime) * speed;
+  if (s.loop) {
+    // Kept within one pass so long runs keep their precision; negative speeds play backwards.
+    if (time_ + kSlack >= length || time_ < 0)
+      time_ -= std::floor((time_ + kSlack) / length) * length;
+    if (time_ < 0) time_ = 0;
+  } else {
+    time_ = std::clamp(time_, 0.0, length);
+  }
+  ShowFrame(false);
+}
+
+void SpriteAnimator::ShowFrame(bool force) {
+  if (stateIndex_ < 0) return;
+  const SpriteAnimationState& s = states_[stateIndex_];
+  int count = static_cast<int>(s.frames.size());
+  if (count == 0) return;
+  int index = static_cast<int>(std::floor((time_ + kSlack) * s.fps));
+  index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+  if (index == frame_ && !force) return;
+  frame_ = index;
+  const std::shared_ptr<Sprite>& sprite = s.frames[index];
+  if (!sprite) return;  // failed to load: the previous picture stays
+  if (Image* image = TargetImage()) image->sprite = sprite;
+}
+
+Image* SpriteAnimator::TargetImage() {
+  if (Image* image = target.get()) return image;
+  if (!image_.IsValid() && gameObject())
+    if (Image* image = gameObject()->GetComponent<Image>()) image_ = image->RefAs<Image>();
+  return image_.get();
+}
+
+}  // namespace engine

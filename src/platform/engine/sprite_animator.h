@@ -1,0 +1,78 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/sprite.h"
+
+namespace engine {
+
+class Image;
+
+/// One named animation: pictures shown in turn at a fixed rate.
+struct SpriteAnimationState {
+  std::string name;
+  /// A frame that failed to load stays as an empty slot (keeping the timing) and is not shown.
+  std::vector<std::shared_ptr<Sprite>> frames;
+  /// Frames per second at speed 1.
+  float fps = 8;
+  bool loop = true;
+  /// Seconds of one pass through the frames.
+  double Length() const { return fps > 0 ? static_cast<double>(frames.size()) / fps : 0; }
+};
+
+/// Flip-book animation of an Image (`target`, else the one on the same object): named states, each
+/// a list of sprites with a frame rate, played on engine time times `speed` (0 holds the current
+/// frame; the game sets it to 0 while it is paused and lower for slowed units). A looping state
+/// wraps to its first frame; a non-looping one stays on its last.
+class SpriteAnimator : public Component {
+ public:
+  /// Multiplies the frame rate of every state.
+  float speed = 1;
+  /// State played when the animator wakes up, if no state was played before.
+  std::string defaultState;
+  /// The picture to animate; empty: the Image on the animator's own object.
+  Ref<Image> target;
+
+  /// Adds a state (replacing one of the same name) from sprite resource paths
+  /// ("character/dispeller/walk_1", ...).
+  void AddState(const std::string& name, const std::vector<std::string>& framePaths, float fps,
+                bool loop = true);
+  void AddState(SpriteAnimationState state);
+  bool HasState(const std::string& name) const;
+  const std::vector<SpriteAnimationState>& states() const { return states_; }
+
+  /// Switches to a state from its first frame; does nothing when it is already playing, so a
+  /// per-frame "play walking" call does not restart the walk. An unknown name logs an error and
+  /// keeps the current state.
+  void Play(const std::string& name);
+  /// Plays a state from a point given as a fraction of its length (0 first frame, 0.5 halfway);
+  /// restarts even when it is already playing. Looping states wrap fractions beyond 1.
+  void Play(const std::string& name, float normalizedOffset);
+
+  /// The state playing, or "" before any.
+  const std::string& currentState() const;
+  /// Index of the frame shown, or -1 before any state plays.
+  int currentFrame() const { return frame_; }
+  /// Position in the current pass as a fraction of the state's length, in [0, 1].
+  float normalizedTime() const;
+  /// A non-looping state has reached its end.
+  bool isFinished() const;
+
+  void Awake() override;
+  void Update() override;
+
+ private:
+  void ShowFrame(bool force);
+  Image* TargetImage();
+
+  std::vector<SpriteAnimationState> states_;
+  int stateIndex_ = -1;
+  double time_ = 0;  // seconds into the current pass of the state
+  int frame_ = -1;
+  Ref<Image> image_;
+};
+
+}  // namespace engine

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ease.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/tween.h"
+
+namespace engine {
+
+/// One tween as the manager keeps it; reached by game code only through `Tween` handles.
+struct TweenState {
+  /// Writes the value at an eased fraction (0 start, 1 end; Back and Elastic go beyond). The first
+  /// call, when the delay is over, also reads the start value unless one was given. Empty for
+  /// delayed calls.
+  std::function<void(float)> apply;
+  std::function<void()> onComplete;
+  std::function<void()> onUpdate;
+
+  double startTime = 0;  // engine time when made
+  float delay = 0;
+  float duration = 0;
+  Ease ease = kDefaultEase;
+  int loops = 1;  // -1 forever
+  LoopType loopType = LoopType::Restart;
+  TweenProperty property = TweenProperty::Custom;
+
+  // Lifetime binding: a bound tween dies with its object (and its component, when it drives one).
+  bool bound = false;
+  Ref<GameObject> target;
+  bool boundToComponent = false;
+  Ref<Component> component;
+
+  /// The delay is over and the start value was read.
+  bool begun = false;
+  /// Completed or killed: never stepped again, every handle call is a no-op.
+  bool done = false;
+
+  bool TargetAlive() const {
+    return !bound || (target.IsValid() && (!boundToComponent || component.IsValid()));
+  }
+  void Bind(GameObject* object) {
+    bound = object != nullptr;
+    target = object ? object->ref() : Ref<GameObject>();
+  }
+  void Bind(Component* c) {
+    Bind(c ? c->gameObject() : nullptr);
+    boundToComponent = c != nullptr;
+    component = c ? c->RefAs<Component>() : Ref<Component>();
+  }
+};
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+#include "platform/engine/sprite_animator.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+#include "support/test_world.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+SpriteAnimationState MakeState(const std::string& name, int frames, float fps, bool loop) {
+  SpriteAnimationState state{name, {}, fps, loop};
+  for (int i = 0; i < frames; ++i) {
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = name + "_" + std::to_string(i);
+    state.frames.push_back(sprite);
+  }
+  return state;
+}
+
+class SpriteAnimatorTest : public TestWorld {
+ protected:
+  SpriteAnimator* MakeAnimator() {
+    GameObject* object = GameObject::Create("monster");
+    image = object->AddComponent<Image>();
+    auto* animator = object->AddComponent<SpriteAnimator>();
+    animator->AddState(MakeState("walk", 4, 10, true));
+    animator->AddState(MakeState("die", 3, 10, false));
+    return animator;
+  }
+  std::string Shown() const { return image->sprite ? image->sprite->name : ""; }
+  Image* image = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SpriteAnimatorTest, FramesAdvanceAtFpsTimesSpeed) {
+  struct Case {
+    const char* state;
+    float speed;
+    int frames;  // at 60 fps; the states run at 10 frames per second
+    int expectedFrame;
+  };
+  const Case cases[] = {
+      {"walk", 1, 5, 0},   {"walk", 1, 6, 1},     {"walk", 1, 23, 3}, {"walk", 1, 24, 0},
+      {"walk", 1, 150, 1}, {"walk", 0.5f, 12, 1}, {"walk", 2, 6, 2},  {"walk", 0, 100, 0},
+      {"die", 1, 12, 2},   {"die", 1, 600, 2},
+  };
+  for (const Case& c : cases) {
+    Reset();
+    SpriteAnimator* animator = MakeAnimator();
+    animator->speed = c.speed;
+    animator->Play(c.state);
+    Frames(c.frames);
+    EXPECT_EQ(animator->currentFrame(), c.expectedFrame)
+        << c.state << " x" << c.speed << " after " << c.frames;
+    EXPECT_EQ(Shown(), std::string(c.state) + "_" + std::to_string(c.expectedFrame));
+  }
+}
+
+TEST_F(SpriteAnimatorTest, StartOffsetAndStateSwitches) {
+  SpriteAnimator* animator = MakeAnimator();
+  EXPECT_EQ(animator->currentFrame(), -1);
+  EXPECT_EQ(animator->currentState(), "");
+
+  struct Case {
+    const char* state;
+    float offset;
+    int expectedFrame;
+  };
+  // walk: 4 frames over 0.4 s; die: 3 frames, not looping.
+  const Case cases[] = {{"walk", 0, 0},     {"walk", 0.5f, 2}, {"walk", 0.99f, 3},
+                        {"walk", 1.25f, 1}, {"die", 0.5f, 1},  {"die", 2, 2}};
+  for (const Case& c : cases) {
+    animator->Play(c.state, c.offset);
+    EXPECT_EQ(animator->currentFrame(), c.expectedFrame) << c.state << " at " << c.offset;
+    EXPECT_EQ(Shown(), std::string(c.state) + "_" + std::to_string(c.expectedFrame));
+  }
+  EXPECT_TRUE(animator->isFinished());
+
+  animator->Play("walk", 0.5f);
+  Frames(6);
+  EXPECT_EQ(animator->currentFrame(), 3);
+  animator->Play("walk");  // already playing: goes on without restarting
+  EXPECT_EQ(animator->currentFrame(), 3);
+  animator->Play("die");  // another state starts from its first frame
+  EXPECT_EQ(animator->currentState(), "die");
+  EXPECT_EQ(Shown(), "die_0");
+
+  LogCapture capture;
+  animator->Play("fly");
+  EXPECT_EQ(animator->currentState(), "die");
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_NE(capture.Errors()[0].find("\"fly\""), std::string::npos);
+}
+
+TEST_F(SpriteAnimatorTest, TemplateStatesLoadSpritesAndPlayTheDefault) {
+  fs::path dir = fs::temp_directory_path() / ("dispeller-animator-" + std::to_string(::getpid()));
+  for (const char* name : {"walk_1", "walk_2", "fly_1"}) {
+    fs::create_directories(dir / "monster");
+    std::ofstream(dir / "monster" / (std::string(name) + ".png")) << "x";
+  }
+  Resources::SetRoot(dir);
+  RegisterEngineComponents();
+  LogCapture capture;
+  // The animator sits on the monster and drives the picture of its child "icon".
+  GameObject* root = InstantiateTree(nlohmann::json::parse(R"({"name":"monster","components":[
+      {"type":"SpriteAnimator","defaultState":"monster_1","speed":0.5,"target":"icon","states":[
+        {"name":"monster_1","frames":["monster/walk_1","monster/walk_2"],"fps":4},
+        {"name":"monster_move","frames":["monster/fly_1"],"fps":8,"loop":false}]}],
+      "children":[{"name":"icon","components":[{"type":"Image"}]}]})"),
+                                     "test");
+  ASSERT_NE(root, nullptr);
+  auto* animator = root->GetComponent<SpriteAnimator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(capture.Errors().empty());
+  EXPECT_EQ(animator->states().size(), 2u);
+  EXPECT_EQ(animator->currentState(), "monster_1");
+  EXPECT_FLOAT_EQ(animator->speed, 0.5f);
+  Image* icon = root->FindChild("icon")->GetComponent<Image>();
+  ASSERT_NE(icon->sprite, nullptr);
+  EXPECT_EQ(icon->sprite->name, "monster/walk_1");
+  Frames(30);  // 0.5 s at half speed of 4 fps: the second frame
+  EXPECT_EQ(icon->sprite->name, "monster/walk_2");
+
+  // Malformed lists (missing name, frames not a list, unknown key) add no state.
+  for (const char* states : {R"([{"frames":["monster/walk_1"]}])", R"([{"name":"a","frames":"x"}])",
+                             R"([{"name":"a","frame":["monster/walk_1"]}])"}) {
+    capture.Clear();
+    GameObject* bad = InstantiateTree(
+        nlohmann::json::parse(
+            std::string(R"({"name":"bad","components":[{"type":"SpriteAnimator","states":)") +
+            states + "}]}"),
+        "test");
+    ASSERT_NE(bad, nullptr);
+    EXPECT_TRUE(bad->GetComponent<SpriteAnimator>()->states().empty()) << states;
+    EXPECT_EQ(capture.Errors().size(), 1u) << states;
+  }
+  Resources::SetRoot("assets");
+  fs::remove_all(dir);
+}
