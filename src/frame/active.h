@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "frame/active_type.h"
+
+namespace dispeller {
+
+class ActiveManager;
+
+/// One scheduler entry: a function with its timing rules, in one lane. Times are game-clock
+/// seconds. Made only by `ActiveManager::JoinActive`. A pointer from `GetActive` stays valid
+/// until the next scheduler pass starts after the entry's removal; keep the key, not the pointer.
+struct Active {
+  std::string key;
+  /// Awake: the function is called when the entry runs. Asleep: timing, counting and removal
+  /// go on without the call.
+  bool isActiving = true;
+  /// Stored only; the run order does not depend on it.
+  int32_t priority = 0;
+  std::function<void()> action;
+  /// Continued (every pass) or discrete (once, or `loopCount` times).
+  bool isContinued = false;
+  ActiveType type = ActiveType::none;
+  Condition condition = Condition::none;
+  /// From joining to the first run.
+  float delay = 0;
+  /// Spacing of the runs; 0 for none.
+  float loopInterval = 0;
+  /// Runs of a discrete repeating entry.
+  int32_t loopCount = 0;
+  /// Lifetime from joining plus `delay`; 0 for unlimited.
+  float duration = 0;
+  /// Game clock when joined.
+  float joinTime = 0;
+  /// Game clock at the last run; 0 while the entry has not run.
+  float lastLoopTime = 0;
+  int32_t curLoopCount = 0;
+  /// Called when the entry is removed by key (its own timing included), not at `OnGameEnd`.
+  std::function<void()> onRemove;
+
+ private:
+  friend class ActiveManager;
+  enum class Place : uint8_t { Free, Lane, Tail };
+  Place place_ = Place::Free;
+  bool endedInTail_ = false;  // its own timing ended it during a tail sweep; never merged
+  uint32_t slot_ = 0;         // position in its lane's slot list
+  uint64_t number_ = 0;       // the key as a number, for the key index
+};
+
+}  // namespace dispeller

@@ -1,0 +1,134 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "frame/active.h"
+#include "frame/active_type.h"
+#include "frame/singleton_mono.h"
+
+namespace dispeller {
+
+/// The action scheduler through which all gameplay runs. Gameplay objects join functions with
+/// timing rules into one of twenty lanes and keep the returned key to remove, sleep or wake the
+/// entry. Once per frame (`RunPass`, from `Update`) the scheduler steps the game clock, runs lane
+/// `Always`, and, only while the clock runs, refreshes the hero and runs the other lanes in
+/// `kActivePassOrder`.
+///
+/// Lanes are never reshaped while they are iterated: an entry joined into the running lane goes
+/// to a tail buffer, tried in the tail sweeps after the lane's main run and merged into the lane
+/// unless its timing ended it there; removals of the running lane's entries are deferred to the
+/// end of the main run or of the sweep. Every other lane is changed at once.
+class ActiveManager : public SingletonMono<ActiveManager> {
+ public:
+  ActiveManager();
+  ~ActiveManager() override;
+
+  /// Next key number; keys are its decimal text, "0", "1", ... per run.
+  int64_t ActiveKey = 0;
+  /// The game clock's step (`TimeManager::timeUpdate`), set when a chapter starts.
+  std::function<void()> TimeAction;
+  /// Only `none` is true.
+  std::array<bool, kConditionCount> ConditionStates{};
+  /// The lane being run; `none` after a complete pass, `Always` after a pass that stopped there.
+  ActiveType ActivingState = ActiveType::none;
+  bool isTailActivingState = false;
+  /// Removals deferred during a lane's main run, and during its tail sweeps.
+  std::vector<std::string> RemovingActiveList;
+  std::vector<std::string> RemovingTailActiveList;
+  /// Game clock at the last key-rate log line.
+  float NewKeyTime = 0;
+
+  /// Refreshes the hero before the lanes run (its `MaxHPUp` and `MoveSpeedUp` from the run's
+  /// experience manager); set by the battlefield while a hero exists.
+  static inline std::function<void()> TruePropertyRefresh;
+
+  /// Adds an entry and returns its key. Joined into the running lane, it waits in a tail buffer
+  /// (not found by `GetActive`) until that lane's tail sweep.
+  std::string JoinActive(std::function<void()> action, bool isContinued, ActiveType type,
+                         float delay = 0, float loopInterval = 0, int32_t loopCount = 0,
+                         float duration = 0, Condition condition = Condition::none,
+                         int32_t priority = 0);
+  /// Shorthands. Per-frame: every running pass until removed.
+  std::string JoinPerFrame(std::function<void()> action, ActiveType type);
+  /// Every running pass; removed after the first run more than `duration` s after joining.
+  std::string JoinTimedPerFrame(std::function<void()> action, ActiveType type, float duration);
+  /// Once, at the first pass at least `delay` s after joining.
+  std::string JoinOneShot(std::function<void()> action, ActiveType type, float delay);
+  /// `count` runs: the first `interval` s after joining, then each `interval` s after the last.
+  std::string JoinRepeating(std::function<void()> action, ActiveType type, float interval,
+                            int32_t count);
+
+  /// Removes an entry held by a lane and calls its `onRemove`; deferred while its lane runs.
+  /// An empty or unknown key does nothing.
+  void RemoveActive(std::string_view key);
+  /// Removes now and calls `onRemove`; an unknown key logs "RemoveActiveImmediate 失败：" + key.
+  void RemoveActiveImmediate(std::string_view key);
+  void SetActiveOnRemove(std::string_view key, std::function<void()> action);
+  void SleepActive(std::string_view key);
+  void AwakeActive(std::string_view key);
+  /// The entry held by a lane under `key`, or null (tail buffers are not searched).
+  Active* GetActive(std::string_view key) const;
+
+  /// Starts the game clock (`TimeManager::StartUpdate`), which then runs the full pass.
+  void StartUpdate();
+  void AddTimeUpdate(std::function<void()> action) { TimeAction = std::move(action); }
+  /// End of a run: every lane emptied without `onRemove`, keys restart at "0".
+  void OnGameEnd();
+  void DestroyAllActive();
+  /// "Create : 2, Skill : 14, LateDo : 3, " — lanes with entries, in enumeration order.
+  std::string GetAllActives() const;
+  /// The hero refresh before the lanes (through `TruePropertyRefresh`).
+  void CalculateTrueProperty();
+
+  /// One scheduler pass: the whole frame's gameplay runs inside this call.
+  void RunPass();
+  /// Entries a lane holds (tail buffers not counted).
+  size_t LaneCount(ActiveType type) const;
+
+  void Update() override { RunPass(); }
+  void OnDestroy() override { DestroyAllActive(); }
+
+ private:
+  using Owned = std::unique_ptr<Active>;
+  struct Lane {
+    std::vector<Owned> slots;  // insertion order; null where an entry was removed
+    size_t live = 0;
+  };
+
+  std::string GenerateNewKey(uint64_t& number);
+  /// Runs one lane with its tail sweeps; returns how many entries ran.
+  int TryDoActiveList(ActiveType type);
+  bool TryDoActive(Active& entry);
+  void DoActive(Active& entry);
+  void DeferRemoval(Active& entry);
+  void FlushRemovals(std::vector<std::string>& keys);
+  /// Takes the entry out of its lane and the index; it is parked until the next pass.
+  Owned Detach(Active& entry);
+  void Discard(Owned entry);
+  void AddToLane(Owned entry);
+  void Compact(Lane& lane);
+  void CallOnRemove(Active& entry);
+  Owned NewEntry();
+  static int LaneIndex(ActiveType type);
+
+  std::array<Lane, kActiveTypeCount> lanes_;
+  std::vector<Owned> tailActiveList1_;
+  std::vector<Owned> tailActiveList2_;
+  std::vector<Owned>* tailActiveList_ = &tailActiveList1_;
+  /// Lane entries by key number: removals and look-ups without searching the lanes.
+  std::unordered_map<uint64_t, Active*> index_;
+  /// Removed entries: kept until the next pass starts, since a removed entry's own function may
+  /// still be on the call stack; then their functions are released and the records reused.
+  std::vector<Owned> removed_;
+  std::vector<Owned> recycling_;
+  std::vector<Owned> spare_;
+  int passDepth_ = 0;
+};
+
+}  // namespace dispeller

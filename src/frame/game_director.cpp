@@ -1,0 +1,74 @@
+#include "frame/game_director.h"
+
+#include "frame/active_manager.h"
+#include "frame/easy_logger.h"
+#include "frame/game_manager.h"
+#include "frame/gaming_event_manager.h"
+#include "frame/time_manager.h"
+#include "frame/update_manager.h"
+#include "profile/player.h"
+#include "profile/statistics.h"
+#include "ui/audio_manager.h"
+#include "ui/ui_manager.h"
+#include "ui/view_ani_type.h"
+
+namespace dispeller {
+
+void GameDirector::Start() {
+  chapter = Player::Instance().playerInfo.Chapter;
+  if (!listening_) {
+    GamingEventManager& events = GamingEventManager::Instance();
+    events.RegisterEvent("GameOver", [this](const ParamArgs& args) { OnGameOver(args); });
+    events.RegisterEvent("GameEnd", [this](const ParamArgs& args) { OnGameEnd(args); });
+    listening_ = true;
+  }
+  UIManager::Instance().OpenView("MainView", 40, {chapter});
+}
+
+void GameDirector::OnGameOver(const ParamArgs& args) {
+  const bool won = ParamArg(args, 0, false);
+  const bool fakeDeath = ParamArg(args, 1, false);
+  EasyLogger::Log(std::string("游戏结束 : ") + (won ? "True" : "False"));
+  if (won) {
+    AudioManager::Instance().PlaySound("Victory", false);
+    chapter += 1;
+    Player::Instance().playerInfo.Chapter = chapter;
+    Player::Instance().Save();
+  } else {
+    AudioManager::Instance().PlaySound("Fail", false);
+  }
+  TimeManager::Instance().Pause();
+  UIManager::Instance().OpenViewAni("ChapterEndView", 60, ViewAniType::Normal, {won, fakeDeath});
+}
+
+void GameDirector::OnGameEnd(const ParamArgs& args) {
+  isRetry = ParamArg(args, 0, false);
+  EndGame(isRetry, ParamArg(args, 1, false));
+}
+
+void GameDirector::EndGame(bool retry, bool isVictory) {
+  UpdateManager::Instance()->LateDoEndOfFrame([this, isVictory] { Teardown(isVictory); }, 0);
+  isRetry = retry;
+}
+
+void GameDirector::Teardown(bool isVictory) {
+  // Strict order: views first, then the per-run managers, then the profile.
+  UIManager::Instance().DestroyAllView();
+  // Weapons, passive items, hero statistics and run experience reset here once they exist.
+  TimeManager::Instance().OnGameEnd();
+  UpdateManager::Instance()->OnGameEnd();
+  ActiveManager::Instance()->OnGameEnd();
+  Statistics::SavePlayer();
+  Statistics::OnGameEnd();
+  // The battlefield forgets its run here once it exists.
+  Player::Instance().Save();
+  if (isRetry) {
+    GameManager::Instance()->StartGame(chapter);
+    return;
+  }
+  EasyLogger::Log("游戏结束，返回主界面");
+  AudioManager::Instance().ChangeBGM("MainBGM");
+  UIManager::Instance().OpenView("MainView", 40, {chapter, isVictory});
+}
+
+}  // namespace dispeller

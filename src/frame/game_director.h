@@ -1,0 +1,28 @@
+#pragma once
+#include "frame/lazy_singleton.h"
+#include "frame/param_action.h"
+
+namespace dispeller {
+
+/// Opens the home screen, listens to the end-of-run events and tears a run down.
+class GameDirector : public LazySingleton<GameDirector> {
+ public:
+  /// Retry flag of the last "GameEnd".
+  bool isRetry = false;
+  /// The profile's current chapter; advanced on victory.
+  int chapter = 1;
+
+  /// Opens the home screen and registers the "GameOver" and "GameEnd" listeners (once).
+  void Start();
+  /// Ends the run: the teardown runs in the late pass of this frame.
+  void EndGame(bool isRetry, bool isVictory);
+
+ private:
+  void OnGameOver(const ParamArgs& args);
+  void OnGameEnd(const ParamArgs& args);
+  void Teardown(bool isVictory);
+
+  bool listening_ = false;
+};
+
+}  // namespace dispeller
