@@ -1,0 +1,189 @@
+#include "app/app_runner.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "app/asset_paths.h"
+#include "app/game_boot.h"
+#include "data/data_check.h"
+#include "platform/device/device_info.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/frame_loop.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/random.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui_renderer.h"
+#include "platform/engine/world.h"
+#include "platform/prefs/prefs.h"
+
+#include <iostream>
+
+namespace dispeller {
+namespace {
+
+constexpr const char* kFullscreenPref = "Fullscreen";
+// A window run's frame step is real time, capped so a stall (dragging the window, a debugger)
+// does not turn into one huge step.
+constexpr float kMaxWindowStep = 0.1f;
+
+}  // namespace
+
+int AppRunner::Fail(const std::string& message) {
+  std::cerr << "dispeller: " << message << "\n";
+  return 1;
+}
+
+int AppRunner::Run() {
+  std::string error;
+  if (commandLine_.log) {
+    logFile_ = LogFileSink::Open(*commandLine_.log, error);
+    if (!logFile_) return Fail(error);
+  }
+  const std::filesystem::path assets = commandLine_.assets.value_or(DefaultAssetsRoot());
+  if (commandLine_.checkData) return RunDataCheck(assets, std::cout);
+
+  if (!platform::DeviceInfo::Configure(DeviceSettingsFrom(commandLine_), error))
+    return Fail(error);
+  std::error_code ec;
+  if (!std::filesystem::is_directory(assets, ec))
+    return Fail("the assets folder \"" + assets.string() + "\" does not exist; build it with ./play");
+  engine::Resources::SetRoot(assets);
+  if (commandLine_.input) {
+    script_ = InputScript::Load(*commandLine_.input, error);
+    if (!script_) return Fail(error);
+  }
+  if (commandLine_.bench)
+    return Fail("--bench: the benchmark scenario needs the battlefield, which this build lacks");
+
+  if (!commandLine_.headless) stderrLog_ = std::make_unique<StderrLogSink>();
+  std::optional<std::filesystem::path> font = FindFont(assets);
+  if (!font) return Fail("no Noto Sans CJK font: install fonts-noto-cjk (scripts/install-deps)");
+
+  engine::BackendOptions options;
+  options.headless = commandLine_.headless;
+  options.fontPath = font->string();
+  if (commandLine_.window) {
+    options.windowWidth = commandLine_.window->width;
+    options.windowHeight = commandLine_.window->height;
+  }
+  options.fullscreen =
+      commandLine_.fullscreen ||
+      (!commandLine_.headless && platform::Prefs::Instance().GetInt(kFullscreenPref, 0) == 1);
+  backend_ = engine::Backend::Create(options, error);
+  if (!backend_) return Fail(error);
+  engine::SetRenderDevice(&backend_->renderer());
+  engine::SetAudioDevice(&backend_->audio());
+
+  // Headless runs are repeatable: without --seed they use seed 1. A window run without one
+  // draws from the clock.
+  uint32_t seed = commandLine_.seed.value_or(
+      commandLine_.headless
+          ? 1u
+          : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  engine::Random::InitState(seed);
+  engine::FrameLoop::ResetClock();
+  engine::RegisterEngineComponents();
+  RegisterGameComponents();
+
+  int status = 0;
+  if (!OpenStartContent()) {
+    status = 1;
+  } else if (commandLine_.headless) {
+    RunHeadless();
+  } else {
+    RunWindow();
+  }
+  Quit();
+  return status;
+}
+
+bool AppRunner::OpenStartContent() {
+  if (commandLine_.scene) {
+    if (!engine::Instantiate(*commandLine_.scene)) {
+      std::cerr << "dispeller: --scene: cannot open \"" << *commandLine_.scene
+                << "\" (see the log for the reason)\n";
+      return false;
+    }
+    return true;
+  }
+  BootGame(commandLine_);
+  return true;
+}
+
+bool AppRunner::ScreenshotDue(long long frame) const {
+  for (const ScreenshotRequest& request : commandLine_.screenshots)
+    if (request.frame == frame) return true;
+  return false;
+}
+
+void AppRunner::Draw() {
+  const long long frame = engine::Time::frameCount;
+  const bool screenshot = ScreenshotDue(frame);
+  // Headless drawing is only needed for pictures; building the list is skipped otherwise.
+  if (backend_->IsHeadless() && !screenshot) return;
+  drawList_.Clear();
+  engine::BuildDrawList(drawList_);
+  backend_->Present(drawList_, screenshot);
+  if (!screenshot) return;
+  for (const ScreenshotRequest& request : commandLine_.screenshots) {
+    if (request.frame != frame) continue;
+    if (backend_->renderer().SaveScreenshot(request.file.string()))
+      engine::Log::Info("Screenshot of frame " + std::to_string(frame) + ": " +
+                        request.file.string());
+    else
+      engine::Log::Error("Screenshot of frame " + std::to_string(frame) + " could not be written to " +
+                         request.file.string());
+  }
+}
+
+bool AppRunner::Frame(float deltaTime) {
+  const long long frame = engine::Time::frameCount + 1;
+  bool keepGoing = backend_->PumpEvents();
+  if (script_ && script_->Apply(frame)) keepGoing = false;
+  if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless()) {
+    backend_->ToggleFullscreen();
+    platform::Prefs::Instance().SetInt(kFullscreenPref, backend_->IsFullscreen() ? 1 : 0);
+    platform::Prefs::Instance().Save();
+  }
+  engine::FrameLoop::Step(deltaTime);
+  Draw();
+  if (commandLine_.frames && engine::Time::frameCount >= *commandLine_.frames) keepGoing = false;
+  return keepGoing && !QuitRequested();
+}
+
+void AppRunner::RunHeadless() {
+  const float step = 1.0f / static_cast<float>(commandLine_.fps);
+  while (Frame(step)) {
+  }
+}
+
+void AppRunner::RunWindow() {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  // --fps in a window fixes the engine step (a reproducible run watched live).
+  const bool fixedStep = commandLine_.fps != 60 || commandLine_.input || commandLine_.frames;
+  const float fixed = 1.0f / static_cast<float>(commandLine_.fps);
+  float deltaTime = fixed;
+  while (Frame(deltaTime)) {
+    auto now = Clock::now();
+    float real = std::chrono::duration<float>(now - last).count();
+    last = now;
+    deltaTime = fixedStep ? fixed : std::min(real, kMaxWindowStep);
+    if (!backend_->HasFocus()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+}
+
+void AppRunner::Quit() {
+  engine::World::Get().NotifyApplicationQuit();
+  platform::Prefs::Instance().Save();
+  engine::World::Get().Clear();
+  engine::SetRenderDevice(nullptr);
+  engine::SetAudioDevice(nullptr);
+  engine::Resources::ClearCache();
+  backend_.reset();
+}
+
+}  // namespace dispeller

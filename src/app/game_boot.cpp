@@ -1,0 +1,39 @@
+#include "app/game_boot.h"
+
+#include "app/engine_showcase.h"
+#include "frame/game_manager.h"
+#include "frame/time_manager.h"
+#include "platform/engine/game_object.h"
+#include "profile/statistics.h"
+#include "ui/main_view.h"
+#include "ui/ui_components.h"
+
+namespace dispeller {
+namespace {
+bool quitRequested = false;
+}
+
+bool QuitRequested() { return quitRequested; }
+void RequestQuit() { quitRequested = true; }
+
+void RegisterGameComponents() {
+  RegisterEngineShowcase();
+  RegisterUiComponents();
+}
+
+void BootGame(const CommandLine&) {
+  Statistics::SetFigureSources({
+      .gameTime = [] { return TimeManager::time; },
+      .timeText = [](float t) { return TimeManager::ToViewTimeStr(t); },
+      .heroLevel = nullptr,
+  });
+  MainView::StartGameHandler = [](int chapter) {
+    if (GameManager* manager = GameManager::Instance()) manager->StartGame(chapter);
+  };
+  // The starting scene's one object: its creation runs the bootstrap.
+  engine::GameObject* root = engine::GameObject::Create("GameManager");
+  engine::GameObject::DontDestroyOnLoad(root);
+  root->AddComponent<GameManager>();
+}
+
+}  // namespace dispeller

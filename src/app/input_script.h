@@ -1,0 +1,51 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace dispeller {
+
+/// One line of an input script.
+struct ScriptedInput {
+  enum class Kind { Click, Press, Move, Release, Key, Quit };
+  long long frame = 1;
+  Kind kind = Kind::Click;
+  /// Click: an object name or a path suffix such as "Damage/Button1".
+  std::string target;
+  /// Press, move, release: logical screen pixels, origin top left.
+  engine::Vector2 position;
+  /// Press, move, release: the finger (0 unless "finger" is given).
+  int finger = 0;
+  /// Key: the name as SDL_GetKeyName writes it.
+  std::string key;
+};
+
+/// Scripted input of a headless run (`--input FILE`): one JSON object per line, applied at the
+/// start of its frame. Lines without "frame" belong to the frame of the line before.
+class InputScript {
+ public:
+  /// Reads and validates the whole file; none with `error` naming the line when it is malformed.
+  static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
+  /// Parses script text (for tests).
+  static std::optional<InputScript> Parse(const std::string& text, std::string& error);
+
+  /// Pushes this frame's input into the engine (clicks are resolved against the scene now).
+  /// Returns true when the script asks the run to quit at this frame.
+  bool Apply(long long frame);
+
+  const std::vector<ScriptedInput>& entries() const { return entries_; }
+
+ private:
+  std::vector<ScriptedInput> entries_;  // sorted by frame, file order kept within a frame
+  size_t next_ = 0;
+  std::vector<std::string> keysToRelease_;
+};
+
+/// The centre of the topmost active object matching `target` (a name or a path suffix), in
+/// logical screen pixels with origin bottom left; none when no active object matches.
+std::optional<engine::Vector2> FindClickTarget(const std::string& target);
+
+}  // namespace dispeller
