@@ -1,5 +1,6 @@
 #include "platform/engine/resources.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -90,6 +91,25 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& path) {
   return result;
 }
 
+// A picture may carry settings beside it in PATH.sprite.json: {"border": [left, bottom, right,
+// top]} in pixels, the nine-slice borders of panels and buttons.
+static void ApplySpriteSettings(const std::string& path, Sprite& sprite) {
+  auto file = Resources::Resolve(path, {".sprite.json"});
+  if (!file) return;
+  std::ifstream in(*file, std::ios::binary);
+  nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json* border = settings.is_object() && settings.contains("border") ? &settings["border"] : nullptr;
+  if (!border || !border->is_array() || border->size() != 4 ||
+      !std::all_of(border->begin(), border->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+    Log::Error("Picture settings \"" + path + ".sprite.json\" are malformed (expected {\"border\": [l, b, r, t]})");
+    return;
+  }
+  sprite.borderLeft = (*border)[0].get<float>();
+  sprite.borderBottom = (*border)[1].get<float>();
+  sprite.borderRight = (*border)[2].get<float>();
+  sprite.borderTop = (*border)[3].get<float>();
+}
+
 std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
   auto& sprites = TheCache().sprites;
   if (auto it = sprites.find(path); it != sprites.end()) return it->second;
@@ -107,7 +127,10 @@ std::shared_ptr<Sprite> Resources::LoadSprite(const std::string& path) {
     // Without a render device (pure logic tests) the picture exists but has no texture.
     sprite = std::make_shared<Sprite>();
   }
-  if (sprite) sprite->name = path;
+  if (sprite) {
+    sprite->name = path;
+    ApplySpriteSettings(path, *sprite);
+  }
   sprites[path] = sprite;
   return sprite;
 }

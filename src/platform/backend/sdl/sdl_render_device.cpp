@@ -1,0 +1,159 @@
+#include "platform/backend/sdl/sdl_render_device.h"
+
+#include <SDL_image.h>
+
+#include <filesystem>
+
+#include "platform/engine/log.h"
+#include "platform/engine/screen.h"
+
+namespace engine {
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SdlPtr<SDL_Renderer> windowRenderer,
+                                                         const std::string& fontPath,
+                                                         std::string& error) {
+  std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice());
+  if (!device->text_.Open(fontPath, error)) return nullptr;
+  if (windowRenderer) {
+    device->window_ = std::make_unique<RenderTarget>(std::move(windowRenderer), device->store_);
+  } else if (!device->Offscreen()) {
+    error = std::string("Cannot make the off-screen surface: ") + SDL_GetError();
+    return nullptr;
+  }
+  return device;
+}
+
+SdlRenderDevice::~SdlRenderDevice() = default;
+
+RenderTarget* SdlRenderDevice::Offscreen() {
+  if (offscreen_) return offscreen_.get();
+  SdlPtr<SDL_Surface> surface(SDL_CreateRGBSurfaceWithFormat(0, Screen::width, Screen::height, 32,
+                                                             SDL_PIXELFORMAT_ARGB8888));
+  if (!surface) {
+    Log::Error(std::string("Cannot make the off-screen surface: ") + SDL_GetError());
+    return nullptr;
+  }
+  SdlPtr<SDL_Renderer> renderer(SDL_CreateSoftwareRenderer(surface.get()));
+  if (!renderer) {
+    Log::Error(std::string("Cannot make the off-screen renderer: ") + SDL_GetError());
+    return nullptr;
+  }
+  offscreenSurface_ = std::move(surface);
+  offscreen_ = std::make_unique<RenderTarget>(std::move(renderer), store_);
+  return offscreen_.get();
+}
+
+std::shared_ptr<Sprite> SdlRenderDevice::LoadSprite(const std::string& file) {
+  auto sprite = std::make_shared<Sprite>();
+  sprite->name = std::filesystem::path(file).stem().string();
+  SdlPtr<SDL_Surface> decoded(IMG_Load(file.c_str()));
+  if (!decoded) {
+    Log::Error("Cannot load picture \"" + file + "\": " + IMG_GetError());
+    return sprite;
+  }
+  SdlPtr<SDL_Surface> pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
+  if (!pixels) {
+    Log::Error("Cannot convert picture \"" + file + "\": " + SDL_GetError());
+    return sprite;
+  }
+  sprite->textureWidth = pixels->w;
+  sprite->textureHeight = pixels->h;
+  sprite->region = {0, 0, static_cast<float>(pixels->w), static_cast<float>(pixels->h)};
+  sprite->texture = store_.Add(std::move(pixels), false);
+  return sprite;
+}
+
+TextTexture SdlRenderDevice::RenderText(const std::string& text, int fontSize, TextAlign align,
+                                        int wrapWidth, bool bold) {
+  if (text.empty()) return {};
+  std::string key = TextCache::Key(text, fontSize, align, wrapWidth, bold);
+  if (const TextTexture* hit = textCache_.Find(key)) return *hit;
+  TextTexture result;
+  // A failure is cached as texture 0 too, so it is logged once rather than every frame.
+  if (SdlPtr<SDL_Surface> surface = text_.Render(text, fontSize, align, wrapWidth, bold)) {
+    result.width = surface->w;
+    result.height = surface->h;
+    result.texture = store_.Add(std::move(surface), true);
+  }
+  if (auto evicted = textCache_.Insert(key, result); evicted && evicted->texture)
+    evictedThisFrame_.push_back(evicted->texture);
+  return result;
+}
+
+Vector2 SdlRenderDevice::MeasureText(const std::string& text, int fontSize, bool bold) {
+  return text_.Measure(text, fontSize, bold);
+}
+
+void SdlRenderDevice::BeginFrame() {
+  for (TextureId id : evictedLastFrame_) DestroyTexture(id);
+  evictedLastFrame_.swap(evictedThisFrame_);
+  evictedThisFrame_.clear();
+}
+
+void SdlRenderDevice::DestroyTexture(TextureId id) {
+  if (window_) window_->Forget(id);
+  if (offscreen_) offscreen_->Forget(id);
+  store_.Remove(id);
+}
+
+void SdlRenderDevice::Submit(const DrawList& list) {
+  BeginFrame();
+  if (window_) {
+    lastCalls_ = window_->Draw(list);
+    lastList_ = list;
+    offscreenStale_ = true;
+  } else {
+    RenderTarget* target = Offscreen();
+    lastCalls_ = target ? target->Draw(list) : 0;
+    offscreenStale_ = false;
+  }
+  hasFrame_ = true;
+}
+
+void SdlRenderDevice::Skip(const DrawList& list) {
+  BeginFrame();
+  int calls = 0;
+  for (const DrawBatch& batch : list.batches)
+    if (IsDrawable(batch, store_)) ++calls;
+  lastCalls_ = calls;
+}
+
+void SdlRenderDevice::PresentWindow() {
+  if (window_) SDL_RenderPresent(window_->renderer());
+}
+
+bool SdlRenderDevice::EnsurePixels() {
+  if (!hasFrame_) return false;
+  RenderTarget* target = Offscreen();
+  if (!target) return false;
+  if (offscreenStale_) {
+    target->Draw(lastList_);
+    offscreenStale_ = false;
+  }
+  return true;
+}
+
+bool SdlRenderDevice::SaveScreenshot(const std::string& file) {
+  if (!EnsurePixels()) {
+    Log::Error("Cannot write screenshot \"" + file + "\": no frame has been drawn");
+    return false;
+  }
+  if (IMG_SavePNG(offscreenSurface_.get(), file.c_str()) != 0) {
+    Log::Error("Cannot write screenshot \"" + file + "\": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+Color SdlRenderDevice::ReadPixel(int x, int y) {
+  if (!EnsurePixels()) return Color::clear();
+  SDL_Surface* s = offscreenSurface_.get();
+  if (x < 0 || y < 0 || x >= s->w || y >= s->h) return Color::clear();
+  Uint32 pixel = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                 static_cast<size_t>(y) * s->pitch)[x];
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+  return {r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+
+}  // namespace engine
