@@ -1,0 +1,48 @@
+#pragma once
+#include <string>
+
+#include "frame/param_action.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "ui/view_ani_state.h"
+#include "ui/view_ani_type.h"
+
+namespace dispeller {
+
+/// Base of every view: the component on the root of a layout loaded from "UI/" + view name.
+/// `UIManager` creates it at the first opening and calls `Open` and `Close`; each view class says
+/// what opening and closing mean for it.
+///
+/// The creation step is `Awake`: it runs while the layout is instantiated, after every field bound
+/// in the layout is set. Subclasses call `BaseView::Awake()` first, then wire their buttons.
+class BaseView : public engine::Component {
+ public:
+  /// The name the view was opened by; set by `UIManager` right after the creation step.
+  std::string viewName;
+  /// Changed only by the animated openings and closings.
+  ViewAniState viewAniState = ViewAniState::none;
+  /// The canvas on the view's root.
+  engine::Ref<engine::Canvas> canvas;
+
+  /// Stores the root's canvas and makes the "UICamera" camera its camera (when that object
+  /// exists; views built before the camera, as in tool runs, keep the default camera).
+  void Awake() override;
+  /// Canvas sorting order: higher is drawn on top.
+  virtual void SetSortingOrder(int index);
+  /// Shows the view and fills it from `args` (each view fixes the order and types).
+  virtual void Open(const ParamArgs& args) = 0;
+  /// Stops the view. Views closed with an animation only stop taking input here and hide in
+  /// `OnCloseAniComplete`; views closed without one hide here.
+  virtual void Close() = 0;
+  /// `UIManager::CloseView(viewName)`.
+  virtual void CloseSelf();
+  /// `UIManager::CloseViewAni(viewName, type)`.
+  virtual void CloseSelfAni(ViewAniType type);
+  /// After the open animation.
+  virtual void OnOpenAniComplete() {}
+  /// After the close animation, and right after `Close` in a plain closing.
+  virtual void OnCloseAniComplete() {}
+};
+
+}  // namespace dispeller

@@ -1,0 +1,145 @@
+#include "ui/main_view.h"
+
+#include <cmath>
+#include <memory>
+
+#include "frame/easy_logger.h"
+#include "frame/update_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/resources.h"
+#include "platform/engine/time.h"
+#include "profile/player.h"
+#include "ui/audio_manager.h"
+#include "ui/engine_time_delay.h"
+#include "ui/ui_manager.h"
+
+namespace dispeller {
+namespace {
+constexpr engine::Color kTabIdle{1, 1, 1, 0.6f};
+constexpr engine::Color kTabIdleLabel{0.6f, 0.6f, 0.6f, 1};
+constexpr engine::Color kTabSelected{1, 1, 1, 1};
+constexpr float kCloseAfterStart = 1.5f;
+
+// The seven chapter pictures repeat from chapter 8 on; bad chapter numbers stay in range.
+int PictureIndex(int32_t chapter) { return ((chapter - 1) % 7 + 7) % 7 + 1; }
+
+void ColourTab(engine::Button& tab, engine::Color image, engine::Color label) {
+  if (auto* img = tab.gameObject()->GetComponent<engine::Image>()) img->color = image;
+  if (engine::GameObject* text = tab.gameObject()->FindChild("Text"))
+    if (auto* t = text->GetComponent<engine::Text>()) t->color = label;
+}
+}  // namespace
+
+float MainView::PulseScale(double t) {
+  const double k = std::fmod(t / 2.0, 2.0) >= 1.0 ? 20.0 : -20.0;
+  return static_cast<float>(1.0 + (std::fmod(t, 2.0) - 1.0) / k);
+}
+
+void MainView::Awake() {
+  BaseView::Awake();
+  if (UpdateManager* registry = UpdateManager::Instance()) {
+    auto key = std::make_shared<std::string>();
+    *key = registry->AddUpdateFunc([button = Btn_Start, key] {
+      engine::Button* b = button.get();
+      if (!b) {  // the home screen is gone
+        if (UpdateManager* um = UpdateManager::Instance()) um->RemoveUpdateFunc(*key);
+        return;
+      }
+      float s = PulseScale(engine::Time::time);
+      b->gameObject()->rect.localScale = {s, s, s};
+    });
+  }
+  if (auto* start = Btn_Start.get()) start->AddListener([this] { OnStartClicked(); });
+  if (auto* reset = Btn_Reset.get())
+    reset->AddListener([this] {
+      AudioManager::Instance().PlaySound("ButtonClip");
+      chapter = Player::Instance().ResetGame();
+      SetChapterUI(chapter);
+      UpdateUI();
+    });
+  for (size_t i = 0; i < TagButtons.size(); ++i)
+    if (auto* tab = TagButtons[i].get())
+      tab->AddListener([this, i] {
+        AudioManager::Instance().PlaySound("ButtonClip");
+        SelectTag(static_cast<int>(i));
+      });
+  // Gold earned or spent while the home screen exists shows at once.
+  Player::SetCoinChangedListener([] {
+    if (auto* home = dynamic_cast<MainView*>(UIManager::Instance().GetView("MainView"))) home->UpdateUI();
+  });
+}
+
+void MainView::OnStartClicked() {
+  engine::Button* start = Btn_Start.get();
+  if (start) start->interactable = false;
+  AudioManager::Instance().PlaySound("ButtonClip");
+  if (!StartGameHandler) {
+    EasyLogger::LogError("开始游戏失败：没有设置开始游戏的处理函数");
+    if (start) start->interactable = true;
+    return;
+  }
+  StartGameHandler(chapter);
+  LateDoOnEngineTime([self = RefAs<MainView>()] {
+    if (MainView* view = self.get()) view->CloseSelf();
+  }, kCloseAfterStart);
+  AudioManager::Instance().ChangeBGM("BattleBGM");
+}
+
+void MainView::Open(const ParamArgs& args) {
+  gameObject()->SetActive(true);
+  if (auto* start = Btn_Start.get()) start->interactable = true;
+  if (!args.empty()) chapter = ParamArg<int>(args, 0, chapter);
+  if (args.size() >= 2) isVictoy = ParamArg<bool>(args, 1, isVictoy);
+  if (auto* arrow = DownArrow.get()) arrow->SetActive(!isVictoy);
+  SelectTag(1);
+  // The weapon list is filled from the weapon catalogue; until it is attached the template only
+  // stays hidden.
+  if (auto* item = SkillInfoItem.get()) item->SetActive(false);
+  SetChapterUI(chapter);
+  UpdateUI();
+}
+
+void MainView::Close() {
+  gameObject()->SetActive(false);
+  for (auto& item : skillInfoItems) engine::GameObject::Destroy(item.get());
+  skillInfoItems.clear();
+}
+
+void MainView::UpdateUI() {
+  const PlayerInfo& info = Player::Instance().playerInfo;
+  if (auto* t = Txt_DiamondNum.get()) t->text = std::to_string(info.Diamond);
+  if (auto* t = Txt_CoinNum.get()) t->text = std::to_string(info.Coin);
+}
+
+void MainView::SetChapterUI(int32_t chapterNumber) {
+  if (auto* icon = Img_ChapterIcon.get())
+    icon->sprite = engine::Resources::LoadSprite("ChapterIcon/Chapter_" + std::to_string(PictureIndex(chapterNumber)));
+  if (auto* name = Txt_ChapterName.get()) name->text = "CHAPTER " + std::to_string(chapterNumber);
+}
+
+void MainView::SelectTag(int key) {
+  for (auto& tab : TagButtons)
+    if (auto* t = tab.get()) ColourTab(*t, kTabIdle, kTabIdleLabel);
+  for (auto& page : VisibleSceneObjects)
+    if (auto* p = page.get()) p->SetActive(false);
+  const std::string keyText = std::to_string(key);
+  if (key < 0) {
+    EasyLogger::LogError("Button选择标签超出范围，key : " + keyText);
+    EasyLogger::LogError("GameObject选择标签超出范围，key : " + keyText);
+    return;
+  }
+  if (static_cast<size_t>(key) < TagButtons.size()) {
+    if (key == 0)
+      if (auto* arrow = DownArrow.get()) arrow->SetActive(false);
+    if (auto* t = TagButtons[key].get()) ColourTab(*t, kTabSelected, engine::Color::white());
+  } else {
+    EasyLogger::LogError("Button选择标签超出范围，key : " + keyText);
+  }
+  if (static_cast<size_t>(key) < VisibleSceneObjects.size()) {
+    if (auto* p = VisibleSceneObjects[key].get()) p->SetActive(true);
+  } else {
+    EasyLogger::LogError("GameObject选择标签超出范围，key : " + keyText);
+  }
+}
+
+}  // namespace dispeller

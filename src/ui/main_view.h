@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/engine/button.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/ref.h"
+#include "ui/base_view.h"
+
+namespace dispeller {
+
+/// The home screen "MainView": chapter, coins and diamonds, the tab pages, the pulsing start
+/// button and the reset button. Arguments: [chapter (int)] or [chapter, won (bool)].
+class MainView : public BaseView {
+ public:
+  /// Starts a run of the given chapter (`GameManager::StartGame`); set by the game flow at
+  /// start-up. The start button logs an error and stays usable while it is empty.
+  static inline std::function<void(int chapter)> StartGameHandler;
+
+  engine::Ref<engine::Text> Txt_CoinNum;
+  engine::Ref<engine::Text> Txt_DiamondNum;
+  engine::Ref<engine::Button> Btn_Start;
+  engine::Ref<engine::Button> Btn_Reset;
+  engine::Ref<engine::Image> Img_ChapterIcon;
+  engine::Ref<engine::Text> Txt_ChapterName;
+  /// The tab pages, in the same order as `TagButtons`.
+  std::vector<engine::Ref<engine::GameObject>> VisibleSceneObjects;
+  std::vector<engine::Ref<engine::Button>> TagButtons;
+  /// Row container and item template of the weapon list (children "Img_Icon", "Txt_Name").
+  engine::Ref<engine::GameObject> SkillInfoLayout;
+  engine::Ref<engine::GameObject> SkillInfoItem;
+  /// Hint arrow towards the enhancements after a lost run.
+  engine::Ref<engine::GameObject> DownArrow;
+  std::vector<engine::Ref<engine::GameObject>> skillInfoItems;
+  int32_t chapter = 1;
+  bool isVictoy = true;
+
+  /// Base step, then the start button's pulse and the buttons.
+  void Awake() override;
+  void Open(const ParamArgs& args) override;
+  /// Hides the view and destroys the weapon items.
+  void Close() override;
+  /// Coin and diamond texts from the profile.
+  void UpdateUI();
+  /// Chapter icon "ChapterIcon/Chapter_" + ((chapter − 1) mod 7 + 1) and "CHAPTER " + chapter.
+  void SetChapterUI(int32_t chapterNumber);
+  /// Highlights tab `key` and shows its page; out-of-range keys log errors.
+  void SelectTag(int key);
+
+  /// Scale of the start button at engine time `t`: from 1.05 down to 0.95 and back, every 4 s.
+  static float PulseScale(double t);
+
+ private:
+  void OnStartClicked();
+};
+
+}  // namespace dispeller

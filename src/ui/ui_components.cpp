@@ -1,0 +1,65 @@
+#include "ui/ui_components.h"
+
+#include "platform/engine/component_registry.h"
+#include "ui/chapter_end_view.h"
+#include "ui/chapter_view.h"
+#include "ui/gaming_view.h"
+#include "ui/main_view.h"
+#include "ui/map_view.h"
+#include "ui/move_controll_view.h"
+
+namespace dispeller {
+
+void RegisterUiComponents() {
+  using engine::ComponentRegistry;
+  ComponentRegistry::Register<MainView>("MainView")
+      .Field("Txt_CoinNum", &MainView::Txt_CoinNum)
+      .Field("Txt_DiamondNum", &MainView::Txt_DiamondNum)
+      .Field("Btn_Start", &MainView::Btn_Start)
+      .Field("Btn_Reset", &MainView::Btn_Reset)
+      .Field("Img_ChapterIcon", &MainView::Img_ChapterIcon)
+      .Field("Txt_ChapterName", &MainView::Txt_ChapterName)
+      .Field("VisibleSceneObjects", &MainView::VisibleSceneObjects)
+      .Field("TagButtons", &MainView::TagButtons)
+      .Field("SkillInfoLayout", &MainView::SkillInfoLayout)
+      .Field("SkillInfoItem", &MainView::SkillInfoItem)
+      .Field("DownArrow", &MainView::DownArrow);
+  ComponentRegistry::Register<ChapterView>("ChapterView")
+      .Field("Txt_Title", &ChapterView::Txt_Title)
+      .Field("Txt_SubTitle", &ChapterView::Txt_SubTitle)
+      .Field("titleGroup", &ChapterView::titleGroup)
+      .Field("inputGroup", &ChapterView::inputGroup);
+  ComponentRegistry::Register<MapView>("MapView")
+      .Field("background", &MapView::background)
+      .Field("groud", &MapView::groud);
+  ComponentRegistry::Register<MoveControllView>("MoveControllView")
+      .Field("pad", &MoveControllView::pad)
+      .Field("dot", &MoveControllView::dot);
+  ComponentRegistry::Register<GamingView>("GamingView")
+      .Field("Btn_Pause", &GamingView::Btn_Pause)
+      .Field("progressBar", &GamingView::progressBar)
+      .Field("Txt_Progress", &GamingView::Txt_Progress)
+      .Field("BossIcon", &GamingView::BossIcon)
+      .Field("Txt_Level", &GamingView::Txt_Level)
+      .Field("Txt_Time", &GamingView::Txt_Time)
+      .Field("Txt_Coin", &GamingView::Txt_Coin)
+      .Field("ExpBar", &GamingView::ExpBar)
+      .Field("BossIncoming", &GamingView::BossIncoming)
+      .Field("SkillItemsLayout", &GamingView::SkillItemsLayout)
+      .Field("SkillItemObj", &GamingView::SkillItemObj)
+      .Field("BonusItemsLayout", &GamingView::BonusItemsLayout)
+      .Field("BonusItemObj", &GamingView::BonusItemObj);
+  ComponentRegistry::Register<ChapterEndView>("ChapterEndView")
+      .Field("Img_Fail", &ChapterEndView::Img_Fail)
+      .Field("Img_Victory", &ChapterEndView::Img_Victory)
+      .Field("StatisticLayout", &ChapterEndView::StatisticLayout)
+      .Field("StatisticItem_Coin", &ChapterEndView::StatisticItem_Coin)
+      .Field("StatisticItem_Kill", &ChapterEndView::StatisticItem_Kill)
+      .Field("StatisticItem_Time", &ChapterEndView::StatisticItem_Time)
+      .Field("StatisticItem_Level", &ChapterEndView::StatisticItem_Level)
+      .Field("Btn_Continue", &ChapterEndView::Btn_Continue)
+      .Field("Btn_Home", &ChapterEndView::Btn_Home)
+      .Field("Btn_Rebirth", &ChapterEndView::Btn_Rebirth);
+}
+
+}  // namespace dispeller
