@@ -1,5 +1,6 @@
 #include "frame/game_director.h"
 
+#include "battlefield/my_scene_manager.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/game_manager.h"
@@ -60,7 +61,7 @@ void GameDirector::Teardown(bool isVictory) {
   ActiveManager::Instance()->OnGameEnd();
   Statistics::SavePlayer();
   Statistics::OnGameEnd();
-  // The battlefield forgets its run here once it exists.
+  MySceneManager::Instance()->OnGameEnd();
   Player::Instance().Save();
   if (isRetry) {
     GameManager::Instance()->StartGame(chapter);

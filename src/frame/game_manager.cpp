@@ -1,5 +1,6 @@
 #include "frame/game_manager.h"
 
+#include "battlefield/my_scene_manager.h"
 #include "frame/active_manager.h"
 #include "frame/game_director.h"
 #include "frame/gaming_event_manager.h"
@@ -40,7 +41,9 @@ engine::Routine GameManager::Bootstrap() {
   music->Play();
   co_await engine::NextFrame();
 
-  // The battlefield manager's object (created here once the battlefield exists).
+  GameObject* sceneManager = GameObject::Create("MySceneManager");
+  GameObject::DontDestroyOnLoad(sceneManager);
+  sceneManager->AddComponent<MySceneManager>();
   co_await engine::NextFrame();
 
   GameObject* activeManager = GameObject::Create("ActiveManager");
@@ -81,7 +84,7 @@ engine::Routine GameManager::ChapterStart() {
   ui.OpenView("GamingView", 25);
   co_await engine::NextFrame();
 
-  // The level itself (hero, spawners, buildings) is loaded here once the battlefield exists.
+  MySceneManager::Instance()->LoadLevel();
   ActiveManager::Instance()->StartUpdate();
   co_await engine::NextFrame();
 
