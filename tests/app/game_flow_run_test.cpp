@@ -175,3 +175,42 @@ TEST(GameFlowRun, ARunKilledAtAnyMomentLeavesASaveThatLoads) {
 }
 
 }  // namespace
+
+namespace {
+
+// A window run (SDL's off-screen video driver stands in for a display) that is asked to close, as
+// a closed window or a terminate signal does, quits the normal way: the profile is saved last.
+TEST(GameFlowRun, ClosingTheWindowIsTheApplicationQuit) {
+  TempFolder data;
+  auto logFile = data / "run.log";
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    dup2(null, 2);
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(DISPELLER_BINARY, DISPELLER_BINARY, "--data-dir", data.Path().c_str(), "--log", logFile.c_str(), nullptr);
+    _exit(127);
+  }
+  // Wait for the home screen, then ask the window to close.
+  bool opened = false;
+  for (int i = 0; i < 200 && !opened; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    opened = Find(ReadLog(logFile), "新创建界面：MainView") >= 0;
+  }
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(opened) << "no home screen in the window run";
+  ASSERT_TRUE(WIFEXITED(status)) << "the run did not end by itself";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+
+  auto log = ReadLog(logFile);
+  ASSERT_FALSE(log.empty());
+  int home = Find(log, "新创建界面：MainView");
+  EXPECT_GT(Find(log, "保存成功！", home + 1), home) << "the quit did not save the profile";
+}
+
+}  // namespace
