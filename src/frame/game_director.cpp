@@ -1,6 +1,7 @@
 #include "frame/game_director.h"
 
 #include "battlefield/my_scene_manager.h"
+#include "battlefield/player_property.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/game_manager.h"
@@ -9,6 +10,7 @@
 #include "frame/update_manager.h"
 #include "profile/player.h"
 #include "profile/statistics.h"
+#include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
@@ -55,7 +57,9 @@ void GameDirector::EndGame(bool retry, bool isVictory) {
 void GameDirector::Teardown(bool isVictory) {
   // Strict order: views first, then the per-run managers, then the profile.
   UIManager::Instance().DestroyAllView();
-  // Weapons, passive items, hero statistics and run experience reset here once they exist.
+  // Weapons and passive items reset here once they exist.
+  PlayerProperty::Instance().OnGameEnd();
+  if (GamingDataManager::HasInstance()) GamingDataManager::Instance().OnGameEnd();
   TimeManager::Instance().OnGameEnd();
   UpdateManager::Instance()->OnGameEnd();
   ActiveManager::Instance()->OnGameEnd();
