@@ -120,7 +120,12 @@ Shape ParseShape(FieldReader& fields, const std::string& kind, int width, int he
   s.lineWidth = fields.Number("width", 4.0f, 0.1f, kMaxPictureSide);
   s.falloff = fields.Number("falloff", 2.0f, 0.05f, 20.0f);
   s.inner = fields.Number("inner", s.kind == Shape::Kind::Burst ? 0.15f : 0.45f, 0.0f, 1.0f);
-  s.points = fields.Integer(s.kind == Shape::Kind::Burst ? "rays" : "points", 5, 2, 64);
+  // A polygon's "points" is its vertex list, read above; stars count their points in the same key.
+  if (s.kind == Shape::Kind::Burst) {
+    s.points = fields.Integer("rays", 5, 2, 64);
+  } else if (s.kind != Shape::Kind::Polygon) {
+    s.points = fields.Integer("points", 5, 2, 64);
+  }
   s.rayWidth = fields.Number("rayWidth", 0.35f, 0.01f, 1.0f);
   s.rotation = fields.Number("rotation", 0.0f, -360.0f, 360.0f);
   if (fields.Has("border")) {
