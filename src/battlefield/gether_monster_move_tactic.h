@@ -1,0 +1,53 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/engine/ref.h"
+
+namespace dispeller {
+
+class Monster;
+class Unit;
+
+/// How a walking monster approaches its target.
+class IMonsterMoveTactic {
+ public:
+  virtual ~IMonsterMoveTactic() = default;
+  /// Starts moving `selff` towards `target`; `speed` is the speed asked for (map units/s).
+  virtual void StartMove(engine::Ref<Unit> target, engine::Ref<Monster> selff, float speed) = 0;
+  /// Stops the movement; nothing happens when it is not moving.
+  virtual void StopMove() = 0;
+};
+
+/// Straight-line chase: one step at once, then one step on every scheduler pass in lane
+/// `Monster` while the game clock runs. A step moves the monster (`Monster::Move`, at its current
+/// `Props().MoveSpeed`) towards the target unless it is within `kStopDistance`. A missing monster
+/// or target logs "Monster Move Wrong: selff is null!" / "Monster Move Wrong: target is null!"
+/// and does nothing.
+///
+/// Made with `std::make_shared` (the scheduler entry holds a weak reference to it).
+class GetherMonsterMoveTactic : public IMonsterMoveTactic,
+                                public std::enable_shared_from_this<GetherMonsterMoveTactic> {
+ public:
+  /// Map units: closer than this (or exactly at it) the monster stands still.
+  static constexpr float kStopDistance = 20;
+
+  ~GetherMonsterMoveTactic() override;
+
+  /// The hero.
+  engine::Ref<Unit> target;
+  /// The monster.
+  engine::Ref<Monster> selff;
+  /// Stored only; steps use the monster's current speed, so slowing effects apply at once.
+  float speed = 0;
+  /// Scheduler key of the chase entry; empty while not moving.
+  std::string funcKey;
+
+  /// Stops a chase still running, stores the three values, steps once and joins lane `Monster`.
+  void StartMove(engine::Ref<Unit> target, engine::Ref<Monster> selff, float speed) override;
+  void StopMove() override;
+  /// One step of the chase.
+  void Step();
+};
+
+}  // namespace dispeller

@@ -1,0 +1,345 @@
+#include "battlefield/monster.h"
+
+#include <string_view>
+
+#include "battlefield/blend_text.h"
+#include "battlefield/charactor.h"
+#include "battlefield/monster_move.h"
+#include "battlefield/my_scene_manager.h"
+#include "battlefield/screen_projection.h"
+#include "data/calculate_center.h"
+#include "data/game_config_manager.h"
+#include "data/table_text.h"
+#include "frame/active_manager.h"
+#include "frame/easy_logger.h"
+#include "frame/time_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/particle_system.h"
+#include "platform/engine/random.h"
+#include "platform/engine/sprite_animator.h"
+#include "platform/engine/tween.h"
+#include "profile/statistics.h"
+#include "ui/audio_manager.h"
+#include "weapons/skill.h"
+
+namespace dispeller {
+namespace {
+
+constexpr const char* kMonsterTable = "monster";
+
+template <class T>
+T* ChildComponent(engine::GameObject* root, std::string_view child) {
+  engine::GameObject* object = root ? root->FindChild(child) : nullptr;
+  return object ? object->GetComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+Monster::Monster() : Unit(std::make_unique<MonsterProp>()) {}
+
+Monster::~Monster() = default;
+
+void Monster::Init() {
+  engine::GameObject* object = gameObject();
+  if (auto* icon = ChildComponent<engine::Image>(object, "icon")) {
+    image = icon->RefAs<engine::Image>();
+    ImagePos = icon->gameObject()->rect.anchoredPosition;
+    // The picture's own tint, starting off.
+    icon->flatTint = false;
+  } else {
+    EasyLogger::LogError("怪物模板缺少子物体 icon：" + object->name);
+  }
+  if (auto* picture = ChildComponent<engine::Image>(object, "shadow"))
+    shadow = picture->RefAs<engine::Image>();
+  else
+    EasyLogger::LogError("怪物模板缺少子物体 shadow：" + object->name);
+  if (engine::GameObject* effect = object->FindChild("death"))
+    death = effect->ref();
+  else
+    EasyLogger::LogError("怪物模板缺少子物体 death：" + object->name);
+  if (auto* animator = object->GetComponentInChildren<engine::SpriteAnimator>(true))
+    animator_ = animator->RefAs<engine::SpriteAnimator>();
+
+  Unit* hero = nullptr;
+  if (MySceneManager* scene = MySceneManager::Instance()) hero = scene->charactor.get();
+  MonsterMove* move = object->AddComponent<MonsterMove>();
+  move->Init(this, hero);
+  monsterMove = move->RefAs<MonsterMove>();
+}
+
+void Monster::InitInfo(const std::string& monsterKey, const std::string& objKey_) {
+  GameConfigManager& config = GameConfigManager::Instance();
+  const CsvTable& table = config.GetConfig(kMonsterTable);
+  MonsterProp props;
+  if (!table.HasKey(monsterKey)) {
+    EasyLogger::LogError("怪物表中找不到：" + monsterKey);
+  } else {
+    auto cell = [&](const char* column) { return table.GetCell(monsterKey, column); };
+    auto number = [&](const char* column) {
+      std::string text = cell(column);
+      if (auto value = TableText::ParseDecimal(text)) return *value;
+      EasyLogger::LogError("怪物表数值错误：" + monsterKey + " " + column + " = " + text);
+      return 0.0f;
+    };
+    auto integer = [&](const char* column) {
+      std::string text = cell(column);
+      if (auto value = TableText::ParseInt32(text)) return *value;
+      EasyLogger::LogError("怪物表数值错误：" + monsterKey + " " + column + " = " + text);
+      return int32_t{0};
+    };
+    props.Name = cell("Name");
+    props.GenerateName = cell("Generate");
+    props.Size = static_cast<float>(integer("Size"));
+    props.SetBaseMaxHP(number("MaxHp"));
+    props.SetHP(props.MaxHP());
+    props.MaterialRadius = number("RealRadius");
+    props.Damage = integer("AD");
+    props.AttackCD = number("AttackSpeed");
+    props.SetBaseMoveSpeed(number("MoveSpeed"));
+    props.ExpDrop = integer("ExpDrop");
+  }
+  InitInfo(monsterKey, objKey_, props);
+}
+
+void Monster::InitInfo(const std::string& monsterKey, const std::string& objKey_,
+                       const MonsterProp& inputProps) {
+  unitKey = monsterKey;
+  objKey = objKey_;
+  Props() = inputProps;
+  ApplySize();
+  if (moving) StopMove();
+  StartMove();
+}
+
+void Monster::ApplySize() {
+  engine::GameObject* object = gameObject();
+  const float scale = Size() / 100;
+  object->rect.sizeDelta = {kDisplaySize, kDisplaySize};
+  object->rect.localScale = {scale, scale, 1};
+}
+
+void Monster::Start() { ApplySize(); }
+
+void Monster::Move(engine::Vector2 dirction) {
+  Unit::Move(dirction);
+  if (engine::Image* picture = image.get()) {
+    engine::RectTransform& rect = picture->gameObject()->rect;
+    if (dirction.x < 0) {
+      rect.localEulerAngles = {0, 0, 0};
+      rect.anchoredPosition = ImagePos;
+    } else {
+      rect.localEulerAngles = {0, 180, 0};
+      rect.anchoredPosition = {-ImagePos.x, ImagePos.y};
+    }
+  }
+  if (!moving) {
+    // A flyer keeps its flying animation.
+    if (!isFlying) PlayAnimation("monster_1");
+    moving = true;
+  }
+}
+
+void Monster::StartMove() {
+  if (MonsterMove* move = monsterMove.get()) move->StartMove();
+}
+
+void Monster::StopMove() {
+  if (MonsterMove* move = monsterMove.get()) move->StopMove();
+  moving = false;
+}
+
+void Monster::Fly(engine::Vector2 dir) {
+  isFlying = true;
+  StopMove();
+  StopFly();
+  flyLastAttackTime_ = 0;
+  if (ActiveManager* scheduler = ActiveManager::Instance()) {
+    engine::Ref<Monster> self = RefAs<Monster>();
+    FlyFunc = scheduler->JoinPerFrame(
+        [self, dir] {
+          Monster* monster = self.get();
+          if (!monster) return;
+          MonsterMove* move = monster->monsterMove.get();
+          MonsterMove::TryContactHit(monster, move ? move->charactor.get() : nullptr,
+                                     monster->flyLastAttackTime_);
+          monster->Move(dir);
+          monster->CheckOutScreen();
+        },
+        ActiveType::GetHurt);
+  }
+  // A random point of the state's first second, so a pack does not flap in step. (The engine
+  // has no colliders, so there is none to disable.)
+  float offset = 0;
+  if (engine::SpriteAnimator* animator = animator_.get()) {
+    for (const engine::SpriteAnimationState& state : animator->states())
+      if (state.name == "monster_move" && state.Length() > 0)
+        offset = static_cast<float>(engine::Random::Range(0.0f, 1.0f) / state.Length());
+  }
+  PlayAnimation("monster_move", offset);
+}
+
+void Monster::StopFly() {
+  if (FlyFunc.empty()) return;
+  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(FlyFunc);
+  FlyFunc.clear();
+}
+
+void Monster::CheckOutScreen() {
+  if (isDeadly) return;
+  std::optional<engine::Vector2> screen = MapObjectToScreen(gameObject());
+  if (screen && IsBeyondScreen(*screen, side)) Dispose();
+}
+
+void Monster::Attacked(engine::Component* item, float attackLength) {
+  if (isDeadly) return;
+  auto* skill = dynamic_cast<Skill*>(item);
+  if (!skill) return;
+  engine::GameObject* object = gameObject();
+  const engine::Vector2 position = object->rect.anchoredPosition;
+
+  Props().SetHP(Props().HP() - static_cast<float>(skill->OutDamage));
+  BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
+                                               skill->OutDamage);
+  if (attackedAniCor.IsValid()) {
+    StopCoroutine(attackedAniCor);
+    attackedAniCor = {};
+  }
+  // Pushed away from the skill.
+  const engine::Vector2 away = (skill->Position() - position).normalized();
+  if (Props().HP() <= 0) {
+    engine::Tweens::Kill(object, engine::TweenProperty::AnchoredPosition);
+    engine::Tweens::MoveAnchored(object, position - away * kDeathKnockBack, kKnockBackTime);
+    Dead();
+    return;
+  }
+  AudioManager::Instance().PlaySound("MonsterHit");
+  attackedAniCor = StartCoroutine(AttackedAni(position - away * attackLength, isFlying));
+}
+
+engine::Routine Monster::AttackedAni(engine::Vector2 target, bool keepMoving) {
+  if (!isBeFrozen) SetWhite(true, engine::Color::white());
+  if (!keepMoving) {
+    StopMove();
+    engine::GameObject* object = gameObject();
+    engine::Tweens::Kill(object, engine::TweenProperty::AnchoredPosition);
+    engine::Tweens::MoveAnchored(object, target, kKnockBackTime);
+  }
+  co_await engine::WaitSeconds(kHitFlashTime);
+  attackedAniCor = {};
+  if (!isDisposed) co_return;
+  if (!isBeFrozen) SetWhite(false, engine::Color::white());
+  if (!keepMoving) StartMove();
+}
+
+void Monster::Dead() {
+  Dispose(false);
+  Statistics::Instance().KillMonster += 1;
+  DropLoot();
+  if (isBeFrozen) {
+    // Held still in its frost look until the frost ends, which starts the death effect.
+    BeFrozenAni();
+    return;
+  }
+  StartDeathEffect();
+}
+
+void Monster::DropLoot() {
+  MySceneManager* scene = MySceneManager::Instance();
+  if (!scene) {
+    EasyLogger::LogError("怪物掉落失败：MySceneManager 不存在");
+    return;
+  }
+  const engine::Vector2 position = gameObject()->rect.anchoredPosition;
+  if (TableText::StartsWith(Props().GenerateName, "boss")) {
+    scene->CreateAChest(position);
+    scene->CreateAPieceCoin(position, engine::Random::Range(kBossCoinsMin, kBossCoinsMax + 1));
+  } else if (CalculateCenter::ProbabilityRandomResult(ChestProbabilly)) {
+    scene->CreateAChest(position);
+  } else {
+    scene->CreateAExpPoint(position, Props().ExpDrop);
+  }
+}
+
+void Monster::StartDeathEffect() {
+  if (deathEffectStarted_) return;
+  deathEffectStarted_ = true;
+  StartCoroutine(DeathEffect());
+}
+
+engine::Routine Monster::DeathEffect() {
+  SetWhite(false, engine::Color::white());
+  if (engine::Image* picture = image.get()) engine::Tweens::Fade(picture, 0, kPictureFadeTime);
+  if (engine::Image* picture = shadow.get()) engine::Tweens::Fade(picture, 0, kShadowFadeTime);
+  AudioManager::Instance().PlaySound("MonsterDead");
+  engine::GameObject* effect = death.get();
+  if (effect) {
+    effect->SetActive(true);
+    if (engine::GameObject* first = effect->GetChild(0))
+      if (auto* particles = first->GetComponent<engine::ParticleSystem>()) particles->Play();
+  }
+  co_await engine::WaitSeconds(kDeathEffectTime);
+  if (engine::GameObject* still = death.get()) still->SetActive(false);
+  engine::GameObject::Destroy(gameObject());
+}
+
+void Monster::Dispose(bool dispose) {
+  isDisposed = false;
+  isDeadly = true;
+  StopMove();
+  StopFly();
+  if (MySceneManager* scene = MySceneManager::Instance()) scene->RemoveMonster(this);
+  if (dispose && gameObject() && !gameObject()->IsDestroyed())
+    engine::GameObject::Destroy(gameObject());
+}
+
+void Monster::Dispose() { Dispose(true); }
+
+void Monster::BeFrozenAni() {
+  SetWhite(true, kFrostColor);
+  SetAnimatorSpeed(isDeadly ? 0.0f : kFrozenAnimatorSpeed);
+}
+
+void Monster::CancelFrozenAni() {
+  SetWhite(false, engine::Color::white());
+  if (isDisposed) SetAnimatorSpeed(1);
+  if (isDeadly && gameObject() && !gameObject()->IsDestroyed()) StartDeathEffect();
+}
+
+engine::RectTransform* Monster::GetUiTransform() {
+  engine::GameObject* object = gameObject();
+  return object && !object->IsDestroyed() && !IsDestroyed() ? &object->rect : nullptr;
+}
+
+engine::Vector2 Monster::GetCenterPosition() const {
+  engine::GameObject* object = gameObject();
+  return object ? object->rect.anchoredPosition : engine::Vector2{0, 0};
+}
+
+void Monster::OnDestroy() {
+  StopMove();
+  StopFly();
+  if (isDisposed)
+    if (MySceneManager* scene = MySceneManager::Instance()) scene->RemoveMonster(this);
+}
+
+void Monster::SetWhite(bool on, engine::Color color) {
+  if (engine::Image* picture = image.get()) {
+    picture->flatTint = on;
+    picture->tintColor = color;
+  }
+}
+
+void Monster::SetAnimatorSpeed(float speed) {
+  if (engine::SpriteAnimator* animator = animator_.get()) animator->speed = speed;
+}
+
+void Monster::PlayAnimation(const std::string& state, float normalizedOffset) {
+  engine::SpriteAnimator* animator = animator_.get();
+  if (!animator) return;
+  if (normalizedOffset < 0)
+    animator->Play(state);
+  else
+    animator->Play(state, normalizedOffset);
+}
+
+}  // namespace dispeller

@@ -1,0 +1,167 @@
+#pragma once
+#include <string>
+
+#include "battlefield/attack_target.h"
+#include "battlefield/unit.h"
+#include "battlefield/unit_prop.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/math.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+
+namespace engine {
+class GameObject;
+class SpriteAnimator;
+struct RectTransform;
+}  // namespace engine
+
+namespace dispeller {
+
+class MonsterMove;
+
+/// An enemy unit. A walking monster chases the hero and hurts it on contact at most once per
+/// second; a flying one crosses the screen in a fixed direction and is removed far off screen.
+/// Fired skills hit it through `IAttackTarget::Attacked`: hit points, a floating number, a
+/// knock-back and a white flash; at 0 hit points it dies, leaves its loot and fades out.
+///
+/// Made by `MonsterFactory::Product` from the template "Prefabs/Monster/" + name, which has the
+/// children "icon" (the picture), "shadow" and "death" (the death effect; its first child holds
+/// a particle effect) and a `SpriteAnimator` with the states "monster_1" (walking) and
+/// "monster_move" (flying).
+///
+/// Positions are anchored positions on the map layer (map units); times are game-clock seconds
+/// except for the hit animation and the death effect, which run on engine time.
+class Monster : public Unit, public IAttackTarget {
+ public:
+  /// Chance of a chest from an ordinary monster (spelled so).
+  static constexpr float ChestProbabilly = 0.02f;
+  /// Edge of the display square at `Size` 100, map units.
+  static constexpr float kDisplaySize = 130;
+  /// Seconds of a hit's push, and the push of the killing hit in map units.
+  static constexpr float kKnockBackTime = 0.1f;
+  static constexpr float kDeathKnockBack = 50;
+  /// Engine seconds of the white hit flash, and of the death effect before the object goes.
+  static constexpr float kHitFlashTime = 0.1f;
+  static constexpr float kDeathEffectTime = 1.5f;
+  /// Engine seconds of the death fades of the picture and the shadow.
+  static constexpr float kPictureFadeTime = 0.4f;
+  static constexpr float kShadowFadeTime = 0.3f;
+  /// Flat tint of a frozen monster (#00D4FF) and its animation speed while alive.
+  static constexpr engine::Color kFrostColor{0, 212 / 255.0f, 1, 1};
+  static constexpr float kFrozenAnimatorSpeed = 0.2f;
+  /// Coins of a boss: 4, 5 or 6.
+  static constexpr int kBossCoinsMin = 4;
+  static constexpr int kBossCoinsMax = 6;
+  /// Font size of the damage numbers.
+  static constexpr int kDamageFontSize = 30;
+
+  Monster();
+  ~Monster() override;
+
+  /// Scheduler key of the pending end of a frost effect; the frost weapon sets and replaces it.
+  std::string frostArrowFunc;
+  /// Off-screen margin in screen pixels for removing a flying monster.
+  float side = 500;
+  /// The picture (child "icon"); its flat tint is the white flash and the frost colour.
+  engine::Ref<engine::Image> image;
+  /// Child "shadow".
+  engine::Ref<engine::Image> shadow;
+  /// Child "death", the death effect.
+  engine::Ref<engine::GameObject> death;
+  /// The chase-and-contact component.
+  engine::Ref<MonsterMove> monsterMove;
+  /// True while the walking animation plays.
+  bool moving = false;
+  /// The picture's anchored position in the template (mirrored in x when facing right).
+  engine::Vector2 ImagePos{0, 0};
+  /// Scheduler key of the flying routine (lane `GetHurt`); empty when not flying.
+  std::string FlyFunc;
+  /// True for a flying monster.
+  bool isFlying = false;
+  /// True while a frost effect holds the monster (set and cleared by the frost weapon).
+  bool isBeFrozen = false;
+  /// The running hit-animation routine; invalid when none runs.
+  engine::RoutineHandle attackedAniCor;
+
+  MonsterProp& Props() override { return PropsAs<MonsterProp>(); }
+  const MonsterProp& Props() const override { return PropsAs<MonsterProp>(); }
+
+  /// Finds the parts, attaches the `MonsterMove` (target: the battlefield's hero) and turns
+  /// the picture's tint off.
+  void Init() override;
+  /// Reads row `monsterKey` of table "monster" into `Props()` (full hit points), then as below.
+  void InitInfo(const std::string& monsterKey, const std::string& objKey) override;
+  /// Takes a copy of `inputProps`; size 130 × 130 scaled by `Size()`/100; starts the chase.
+  void InitInfo(const std::string& monsterKey, const std::string& objKey,
+                const MonsterProp& inputProps);
+
+  /// One step by the unit vector of `dirction` × speed × the game delta; faces the direction
+  /// (left: rotation 0 at `ImagePos`; otherwise mirrored at (−ImagePos.x, ImagePos.y)) and
+  /// starts the walking animation.
+  void Move(engine::Vector2 dirction) override;
+  /// Chase and contact check (again, after a hit's push).
+  void StartMove();
+  /// Both removed; `moving` = false.
+  void StopMove();
+  /// Flies along `dir` for the rest of its life (lane `GetHurt`: contact check, step,
+  /// `CheckOutScreen`), plays "monster_move" from a random point of its first second and
+  /// disables its collider. Called by the spawner.
+  void Fly(engine::Vector2 dir);
+  /// Removes the flying routine.
+  void StopFly();
+  /// Unless dying: beyond the screen by more than `side` pixels on any edge (projected with the
+  /// "UICamera" camera) the monster is removed at once, without loot and without a kill.
+  void CheckOutScreen();
+
+  /// A hit from a fired skill (`Skill`); anything else, and hits on a dying monster, are
+  /// ignored. Takes `OutDamage`, shows it, and either dies pushed 50 units away from the skill
+  /// or flashes white and is pushed `attackLength` units (flyers only flash).
+  void Attacked(engine::Component* item, float attackLength) override;
+  /// Death: `Dispose(false)`, a kill counted, loot (a boss: chest and 4..6 coins; else a chest
+  /// with `ChestProbabilly`, otherwise an experience point of `ExpDrop`), and the death effect
+  /// (deferred until the frost ends for a frozen monster).
+  void Dead() override;
+  void LevelUp() override {}
+  void Revive() override {}
+  void StopPlayMove() {}
+
+  /// Leaves the battlefield: no longer live, dying, chase and flight stopped, out of the
+  /// battlefield's `monsters`; with `dispose` the object is destroyed at once.
+  void Dispose(bool dispose);
+  /// `Dispose(true)`.
+  void Dispose() override;
+
+  /// The frost look: flat tint #00D4FF, animation speed 0 when dying, else 0.2.
+  void BeFrozenAni();
+  /// Tint off, animation speed 1 when live; a dead monster now plays its death effect.
+  void CancelFrozenAni();
+
+  // IAttackTarget.
+  engine::RectTransform* GetUiTransform() override;
+  const std::string& GetObjKey() const override { return objKey; }
+  float GetMaterialRadius() const override { return Props().MaterialRadius; }
+  engine::Vector2 GetCenterPosition() const override;
+
+  /// Applies the display size again once the monster is on the map (placing resets the scale).
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine AttackedAni(engine::Vector2 target, bool keepMoving);
+  engine::Routine DeathEffect();
+  void StartDeathEffect();
+  void SetWhite(bool on, engine::Color color);
+  void SetAnimatorSpeed(float speed);
+  void PlayAnimation(const std::string& state, float normalizedOffset = -1);
+  void DropLoot();
+  /// 130 × 130, scaled by `Size()`/100.
+  void ApplySize();
+
+  engine::Ref<engine::SpriteAnimator> animator_;
+
+  /// Game time of the flying routine's last contact hit.
+  float flyLastAttackTime_ = 0;
+  bool deathEffectStarted_ = false;
+};
+
+}  // namespace dispeller

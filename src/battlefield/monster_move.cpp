@@ -1,0 +1,55 @@
+#include "battlefield/monster_move.h"
+
+#include "battlefield/monster.h"
+#include "frame/active_manager.h"
+#include "frame/gaming_event_manager.h"
+#include "frame/time_manager.h"
+#include "platform/engine/game_object.h"
+
+namespace dispeller {
+
+void MonsterMove::Init(Monster* monster_, Unit* hero) {
+  monster = monster_ ? monster_->RefAs<Monster>() : engine::Ref<Monster>();
+  charactor = hero ? hero->RefAs<Unit>() : engine::Ref<Unit>();
+  moveTactic = std::make_shared<GetherMonsterMoveTactic>();
+  lastAttackTime = TimeManager::time;
+}
+
+void MonsterMove::StartMove() {
+  StopMove();
+  Monster* self = monster.get();
+  if (moveTactic) moveTactic->StartMove(charactor, monster, self ? self->Props().MoveSpeed : 0.0f);
+  ActiveManager* scheduler = ActiveManager::Instance();
+  if (!scheduler) return;
+  engine::Ref<MonsterMove> ref = RefAs<MonsterMove>();
+  AttackFunc = scheduler->JoinPerFrame(
+      [ref] {
+        if (MonsterMove* move = ref.get())
+          TryContactHit(move->monster.get(), move->charactor.get(), move->lastAttackTime);
+      },
+      ActiveType::GetHurt);
+}
+
+void MonsterMove::StopMove() {
+  if (!AttackFunc.empty()) {
+    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(AttackFunc);
+    AttackFunc.clear();
+  }
+  if (moveTactic) moveTactic->StopMove();
+}
+
+bool MonsterMove::TryContactHit(Monster* monster, Unit* hero, float& lastHitTime) {
+  if (!monster || !hero || monster->isDeadly) return false;
+  const float now = TimeManager::time;
+  if (now - lastHitTime <= kContactInterval) return false;
+  const float distance = engine::Vector2::Distance(hero->gameObject()->rect.anchoredPosition,
+                                                   monster->gameObject()->rect.anchoredPosition);
+  if (distance > hero->Props().MaterialRadius + monster->Props().MaterialRadius) return false;
+  lastHitTime = now;
+  GamingEventManager::Instance().SendEvent("GetHurt", {monster});
+  return true;
+}
+
+void MonsterMove::OnDestroy() { StopMove(); }
+
+}  // namespace dispeller

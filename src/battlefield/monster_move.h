@@ -1,0 +1,52 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "battlefield/gether_monster_move_tactic.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+
+namespace dispeller {
+
+class Monster;
+class Unit;
+
+/// The chase-and-contact component of a monster's object: the chase through `moveTactic` (lane
+/// `Monster`) and the contact check (lane `GetHurt`), both only while the game clock runs.
+/// Buildings carry one that is never started.
+class MonsterMove : public engine::Component {
+ public:
+  /// Game seconds between two contact hits of one monster.
+  static constexpr float kContactInterval = 1;
+
+  /// The monster this component moves.
+  engine::Ref<Monster> monster;
+  /// The hero (the chase target and the unit contact hits go to).
+  engine::Ref<Unit> charactor;
+  std::shared_ptr<IMonsterMoveTactic> moveTactic;
+  /// Scheduler key of the contact check; empty while not moving.
+  std::string AttackFunc;
+  /// Game time of the last contact hit; starts at creation, so a new monster cannot hit within
+  /// its first second.
+  float lastAttackTime = 0;
+
+  /// Sets `monster`, `charactor` (may be null: the chase then logs its error), a new
+  /// `GetherMonsterMoveTactic` and `lastAttackTime` = now.
+  void Init(Monster* monster, Unit* hero);
+  /// The tactic's chase with the monster's current speed, and the contact check (key in
+  /// `AttackFunc`). Restarting keeps `lastAttackTime`.
+  void StartMove();
+  /// Removes the contact check and stops the tactic.
+  void StopMove();
+
+  /// The contact rule shared by walking and flying monsters: when more than
+  /// `kContactInterval` of game time has passed since `lastHitTime` and the centre distance
+  /// is at most the sum of both `MaterialRadius` values, sets `lastHitTime` = now and sends
+  /// "GetHurt" with `args[0]` = the monster as `Monster*` (valid during the send). Returns
+  /// whether it hit. Nothing happens for a missing or dead monster or a missing hero.
+  static bool TryContactHit(Monster* monster, Unit* hero, float& lastHitTime);
+
+  void OnDestroy() override;
+};
+
+}  // namespace dispeller

@@ -1,0 +1,18 @@
+#pragma once
+#include <vector>
+
+namespace engine {
+class GameObject;
+}
+
+namespace dispeller {
+
+/// The depth rule of the battlefield: objects lower on the map are drawn over higher ones.
+struct SceneObjectLayerRank {
+  /// Sorts `items` by anchored y, ascending; objects of equal y keep their order. Null entries
+  /// go to the end. Moving each object, in the sorted order, to the front of its siblings
+  /// (`SetAsFirstSibling`) then draws the highest first.
+  static void OrderItems(std::vector<engine::GameObject*>& items);
+};
+
+}  // namespace dispeller

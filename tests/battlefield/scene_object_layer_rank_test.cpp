@@ -1,0 +1,84 @@
+#include "battlefield/scene_object_layer_rank.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "battlefield/building.h"
+#include "battlefield/charactor.h"
+#include "battlefield/monster.h"
+#include "battlefield/my_scene_manager.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/game_object.h"
+#include "support/test_world.h"
+#include "ui/map_view.h"
+
+using namespace dispeller;
+using engine::GameObject;
+
+namespace {
+
+class SceneObjectLayerRankTest : public TestWorld {
+ protected:
+  static GameObject* At(const char* name, float y, GameObject* parent = nullptr) {
+    GameObject* object = GameObject::Create(name, parent);
+    object->rect.anchoredPosition = {0, y};
+    return object;
+  }
+  static std::vector<std::string> Names(const std::vector<GameObject*>& items) {
+    std::vector<std::string> names;
+    for (GameObject* item : items) names.push_back(item ? item->name : "null");
+    return names;
+  }
+};
+
+TEST_F(SceneObjectLayerRankTest, SortsByAnchoredYAscendingKeepingTiesAndPuttingTheUnsortableLast) {
+  std::vector<GameObject*> items = {
+      At("a", 30), At("b", -5), nullptr, At("c", 30), At("nan", std::nanf("")), At("d", 10)};
+  SceneObjectLayerRank::OrderItems(items);
+  EXPECT_EQ(Names(items), (std::vector<std::string>{"b", "d", "a", "c", "nan", "null"}));
+}
+
+TEST_F(SceneObjectLayerRankTest, MapDrawsHigherObjectsFirstAndPickupsUnderEverything) {
+  GameObject::Create("UICamera")->AddComponent<engine::Camera>();
+  auto* scene = GameObject::Create("MySceneManager")->AddComponent<MySceneManager>();
+  GameObject* root = GameObject::Create("MapView");
+  root->AddComponent<engine::Canvas>()->renderMode = engine::RenderMode::WorldSpace;
+  auto* map = root->AddComponent<MapView>();
+  GameObject* ground = GameObject::Create("groud", root);
+  map->groud = ground->ref();
+
+  GameObject::Create("txt", ground);
+  GameObject* exp1 = At("exp1", 500, ground);
+  GameObject* low = At("monsterLow", -100, ground);
+  GameObject* drop = At("drop", -900, ground);
+  GameObject* hero = At("hero", 0, ground);
+  GameObject* high = At("monsterHigh", 300, ground);
+  GameObject* building = At("building", 120, ground);
+  GameObject* chest = At("chest", -300, ground);
+  GameObject* sign = At("sign", 50, ground);
+  GameObject* exp2 = At("exp2", -500, ground);
+
+  scene->monsters = {low->AddComponent<Monster>()->RefAs<Monster>(),
+                     high->AddComponent<Monster>()->RefAs<Monster>()};
+  scene->buildings = {building->AddComponent<Building>()->RefAs<Building>()};
+  scene->charactor = hero->AddComponent<Charactor>()->RefAs<Charactor>();
+  scene->chests = {chest->ref()};
+  scene->RebirthSign = sign->ref();
+  scene->dropItems = {drop->ref()};
+  scene->expPoints = {exp1->ref(), exp2->ref()};
+
+  Frames(1);
+  std::vector<GameObject*> order;
+  for (const auto& child : ground->children()) order.push_back(child.get());
+  EXPECT_EQ(Names(order),
+            (std::vector<std::string>{"exp2", "exp1", "drop", "monsterHigh", "building", "sign",
+                                      "hero", "monsterLow", "chest", "txt"}));
+
+  // Moving objects are re-sorted every frame.
+  low->rect.anchoredPosition.y = 1000;
+  Frames(1);
+  EXPECT_EQ(ground->GetChild(3), low);
+}
+
+}  // namespace
