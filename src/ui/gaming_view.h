@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,19 @@ namespace dispeller {
 
 /// The in-run HUD "GamingView": chapter progress with boss marks, boss warning, level, clock,
 /// gold, experience bar, rows of weapons and passive items, and the pause button. No arguments.
+///
+/// The pause menu opens from the pause button, from the Escape key and by itself when the window
+/// loses focus; the last two only while the game clock runs (so never twice, never during the
+/// chapter title, another pausing screen or after the run ended). In development builds
+/// (`--debug`) the debug overlay `GameInfoView` that the layout holds is shown.
 class GamingView : public BaseView {
  public:
   /// The template each boss mark is made from (a copy of the object `BossIcon`).
   static constexpr const char* kBossIconTemplate = "UI/Templates/BossIcon";
+  static constexpr const char* kPauseMenuView = "PauseMenuView";
+  static constexpr int kPauseMenuOrder = 50;
+  /// The key that opens the pause menu (as SDL_GetKeyName writes it).
+  static constexpr const char* kPauseKey = "Escape";
 
   engine::Ref<engine::Button> Btn_Pause;
   /// Its width shows the progress (anchored at its left edge).
@@ -41,13 +51,24 @@ class GamingView : public BaseView {
   /// Scheduler key of the banner's blinking; empty when it does not blink.
   std::string bossIncomingFunc;
 
-  /// Base step; the bar's full width is taken from the layout and the bar emptied; templates
-  /// and the banner hidden.
+  /// Base step; the bar's full width is taken from the layout and the bar emptied; the pause
+  /// button wired; templates and the banner hidden; both item rows filled; the debug overlay
+  /// shown only in development builds.
   void Awake() override;
   void Open(const ParamArgs& args) override;
   void Close() override;
-  /// Clock and gold, every frame (also while the game clock is paused).
+  /// Clock, level, gold and experience every frame (also while the game clock is paused), then
+  /// the Escape key and the window focus.
   void Update() override;
+
+  /// Pauses the game clock and opens the pause menu (order 50, sliding down).
+  static void OpenPauseMenu();
+  /// Whether Escape or a focus loss may open the pause menu now: the game clock runs and the
+  /// menu is not open.
+  static bool CanPauseByItself();
+  /// Fill of the experience bar: `curLevelExp` / `curLevelExpAll` within 0..1; full when the
+  /// level has no span (past the end of the experience curve).
+  static float ExpBarFill(int32_t curLevelExp, int32_t curLevelExpAll);
 
   /// `Txt_Progress` = ⌊progress × 100⌋ + "%"; the bar's width = full width × progress.
   void SetProgressBar(float progress);
@@ -55,6 +76,10 @@ class GamingView : public BaseView {
   void CreateBossIconUI(float progress);
   /// Shows the banner blinking for 5 s of game time (restarting a blinking still running).
   void ShowBossIncoming();
+  /// Rebuilds the weapon row: the level unless evolved, the evolution mark and star when evolved.
+  void UpdateSkillItems();
+  /// Rebuilds the passive-item row (items at level 0 are left out).
+  void UpdateBonusItems();
 };
 
 }  // namespace dispeller

@@ -2,6 +2,11 @@
 
 #include <string>
 
+#include "battlefield/building.h"
+#include "battlefield/charactor.h"
+#include "battlefield/monster.h"
+#include "battlefield/my_scene_manager.h"
+#include "battlefield/scene_object_layer_rank.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
@@ -22,6 +27,48 @@ void MapView::Open(const ParamArgs& args) {
 }
 
 void MapView::Close() { gameObject()->SetActive(false); }
+
+void MapView::Update() {
+  MySceneManager* scene = MySceneManager::Instance();
+  if (!scene || (!scene->charactor && scene->monsters.empty())) return;
+  depthItems_.clear();
+  for (const auto& monster : scene->monsters)
+    if (Monster* m = monster.get()) depthItems_.push_back(m->gameObject());
+  for (const auto& building : scene->buildings)
+    if (Building* b = building.get()) depthItems_.push_back(b->gameObject());
+  for (const auto& chest : scene->chests)
+    if (engine::GameObject* c = chest.get()) depthItems_.push_back(c);
+  if (Charactor* hero = scene->charactor.get()) depthItems_.push_back(hero->gameObject());
+  if (engine::GameObject* sign = scene->RebirthSign.get()) depthItems_.push_back(sign);
+  SceneObjectLayerRank::OrderItems(depthItems_);
+  // Pickups lie under everything: they are moved to the front last.
+  for (const auto& item : scene->dropItems) depthItems_.push_back(item.get());
+  for (const auto& point : scene->expPoints) depthItems_.push_back(point.get());
+  engine::GameObject::MoveToFrontInTurn(depthItems_);
+  RepeatGround();
+}
+
+engine::Vector2 MapView::StepGround(engine::Vector2 groundPos, engine::Vector2 heroPos) {
+  const engine::Vector2 d{heroPos.x - groundPos.x, heroPos.y - groundPos.y};
+  if (d.x > kGroundRepeat)
+    groundPos.x += kGroundRepeat;
+  else if (d.x < -kGroundRepeat)
+    groundPos.x -= kGroundRepeat;
+  if (d.y > kGroundRepeat)
+    groundPos.y += kGroundRepeat;
+  else if (d.y < -kGroundRepeat)
+    groundPos.y -= kGroundRepeat;
+  return groundPos;
+}
+
+void MapView::RepeatGround() {
+  MySceneManager* scene = MySceneManager::Instance();
+  Charactor* hero = scene ? scene->charactor.get() : nullptr;
+  engine::RawImage* ground = background.get();
+  if (!hero || !ground) return;
+  engine::Vector2& groundPos = ground->gameObject()->rect.anchoredPosition;
+  groundPos = StepGround(groundPos, hero->gameObject()->rect.anchoredPosition);
+}
 
 void MapView::PutOnMap(engine::GameObject* rect, engine::Vector2 pos) {
   engine::GameObject* layer = groud.get();

@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/graphic.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -11,20 +13,40 @@ namespace dispeller {
 /// in map units). Arguments: [chapter (int)].
 class MapView : public BaseView {
  public:
+  /// The ground picture's pattern repeats every this many map units on both axes.
+  static constexpr float kGroundRepeat = 2048;
+
   /// The ground picture, repeating every 2048 map units.
   engine::Ref<engine::RawImage> background;
   /// The ground layer, parent of all battlefield objects.
   engine::Ref<engine::GameObject> groud;
+  /// The inactive template of the floating numbers, in the ground layer.
+  engine::Ref<engine::Text> txt;
 
   /// Shows the view in world space with the ground "ChapterGround/Ground_" +
   /// ((chapter − 1) mod 7 + 1).
   void Open(const ParamArgs& args) override;
   void Close() override;
+  /// Depth order of the battlefield, every frame while a hero or a monster exists: monsters,
+  /// buildings, chests, the hero and the rebirth sign sorted by anchored y and each moved to
+  /// the front of its siblings (the highest is drawn first, so lower objects cover higher
+  /// ones); then drop items and experience points to the front, under all of them. Then the
+  /// ground picture follows the hero (`StepGround`).
+  void Update() override;
   /// Puts `rect`'s object on the ground layer at map position `pos`, at scale 1.
   void PutOnMap(engine::GameObject* rect, engine::Vector2 pos);
 
   /// The ground picture's resource path for a chapter.
   static std::string GroundPath(int chapter);
+  /// Endless ground: where the ground picture at `groundPos` goes with the hero at `heroPos`.
+  /// On each axis where the hero is more than one repeat away, one repeat towards the hero;
+  /// since the pattern repeats, the step does not show.
+  static engine::Vector2 StepGround(engine::Vector2 groundPos, engine::Vector2 heroPos);
+
+ private:
+  void RepeatGround();
+
+  std::vector<engine::GameObject*> depthItems_;
 };
 
 }  // namespace dispeller

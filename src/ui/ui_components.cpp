@@ -3,10 +3,13 @@
 #include "platform/engine/component_registry.h"
 #include "ui/chapter_end_view.h"
 #include "ui/chapter_view.h"
+#include "ui/custom_gesture.h"
+#include "ui/game_info_view.h"
 #include "ui/gaming_view.h"
 #include "ui/main_view.h"
 #include "ui/map_view.h"
 #include "ui/move_controll_view.h"
+#include "ui/pause_menu_view.h"
 
 namespace dispeller {
 
@@ -31,8 +34,13 @@ void RegisterUiComponents() {
       .Field("inputGroup", &ChapterView::inputGroup);
   ComponentRegistry::Register<MapView>("MapView")
       .Field("background", &MapView::background)
-      .Field("groud", &MapView::groud);
+      .Field("groud", &MapView::groud)
+      .Field("txt", &MapView::txt);
+  ComponentRegistry::Register<CustomGesture>("CustomGesture")
+      .Field("moveMin", &CustomGesture::moveMin)
+      .Field("moveScale", &CustomGesture::moveScale);
   ComponentRegistry::Register<MoveControllView>("MoveControllView")
+      .Field("gestrue", &MoveControllView::gestrue)
       .Field("pad", &MoveControllView::pad)
       .Field("dot", &MoveControllView::dot);
   ComponentRegistry::Register<GamingView>("GamingView")
@@ -49,6 +57,21 @@ void RegisterUiComponents() {
       .Field("SkillItemObj", &GamingView::SkillItemObj)
       .Field("BonusItemsLayout", &GamingView::BonusItemsLayout)
       .Field("BonusItemObj", &GamingView::BonusItemObj);
+  ComponentRegistry::Register<PauseMenuView>("PauseMenuView")
+      .Field("Btn_Resume", &PauseMenuView::Btn_Resume)
+      .Field("Btn_Home", &PauseMenuView::Btn_Home)
+      .Field("SkillItemsLayout", &PauseMenuView::SkillItemsLayout)
+      .Field("SkillItemObj", &PauseMenuView::SkillItemObj)
+      .Field("BonusItemsLayout", &PauseMenuView::BonusItemsLayout)
+      .Field("BonusItemObj", &PauseMenuView::BonusItemObj)
+      .Field("inputGroup", &PauseMenuView::inputGroup);
+  ComponentRegistry::Register<GameInfoView>("GameInfoView")
+      .Field("Txt_monsterCont", &GameInfoView::Txt_monsterCont)
+      .Field("Txt_expPointCount", &GameInfoView::Txt_expPointCount)
+      .Field("Txt_FPS", &GameInfoView::Txt_FPS)
+      .Field("Txt_time", &GameInfoView::Txt_time)
+      .Field("Txt_ActiveString", &GameInfoView::Txt_ActiveString)
+      .Field("Btn_Pause", &GameInfoView::Btn_Pause);
   ComponentRegistry::Register<ChapterEndView>("ChapterEndView")
       .Field("Img_Fail", &ChapterEndView::Img_Fail)
       .Field("Img_Victory", &ChapterEndView::Img_Victory)

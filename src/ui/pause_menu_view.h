@@ -1,0 +1,52 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/button.h"
+#include "platform/engine/canvas_group.h"
+#include "platform/engine/ref.h"
+#include "ui/base_view.h"
+
+namespace dispeller {
+
+/// The pause menu "PauseMenuView" (order 50, slides down): the held weapons and passive items,
+/// a resume button and a home button. Opened by the HUD with the game clock already paused; no
+/// arguments.
+///
+/// Resume slides the menu up and lets the clock run again. Home ends the run: the hero dies
+/// ("GameOver" [false], which opens the end screen) and the menu closes at once, leaving the
+/// clock paused, so the battle stays frozen behind the end screen.
+class PauseMenuView : public BaseView {
+ public:
+  engine::Ref<engine::Button> Btn_Resume;
+  engine::Ref<engine::Button> Btn_Home;
+  engine::Ref<engine::GameObject> SkillItemsLayout;
+  engine::Ref<engine::GameObject> SkillItemObj;
+  engine::Ref<engine::GameObject> BonusItemsLayout;
+  engine::Ref<engine::GameObject> BonusItemObj;
+  std::vector<engine::Ref<engine::GameObject>> showingSkillItems;
+  std::vector<engine::Ref<engine::GameObject>> showingBonusItems;
+  /// The opacity group on the root: the menu takes input only while it is open.
+  engine::Ref<engine::CanvasGroup> inputGroup;
+
+  /// Base step, then the two buttons; the item templates hidden.
+  void Awake() override;
+  /// Takes input again, shows the view, makes home clickable and fills both rows.
+  void Open(const ParamArgs& args) override;
+  /// Stops taking input and resumes the game clock, unless the home button ended the run.
+  void Close() override;
+  void OnCloseAniComplete() override;
+
+  /// The weapon row: the level always, the evolution mark when evolved.
+  void UpdateSkillItems();
+  void UpdateBonusItems();
+
+ private:
+  void Resume();
+  void GoHome();
+  void SetTakesInput(bool takesInput);
+
+  /// Set by the home button until the next opening.
+  bool endingRun_ = false;
+};
+
+}  // namespace dispeller
