@@ -5,9 +5,12 @@
 #include <thread>
 
 #include "app/asset_paths.h"
+#include "app/bench_runner.h"
 #include "app/game_boot.h"
 #include "data/data_check.h"
 #include "platform/device/device_info.h"
+#include "platform/engine/application.h"
+#include "platform/engine/canvas.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/input.h"
@@ -55,8 +58,12 @@ int AppRunner::Run() {
     script_ = InputScript::Load(*commandLine_.input, error);
     if (!script_) return Fail(error);
   }
-  if (commandLine_.bench)
-    return Fail("--bench: the benchmark scenario needs the battlefield, which this build lacks");
+  if (commandLine_.bench) {
+    const long long frames = commandLine_.frames.value_or(BenchRunner::kDefaultFrames);
+    if (std::string problem = BenchRunner::CheckFrames(frames, commandLine_.fps); !problem.empty())
+      return Fail(problem);
+    bench_ = std::make_unique<BenchRunner>(*commandLine_.bench, frames);
+  }
 
   if (!commandLine_.headless) stderrLog_ = std::make_unique<StderrLogSink>();
   std::optional<std::filesystem::path> font = FindFont(assets);
@@ -96,17 +103,33 @@ int AppRunner::Run() {
   } else {
     RunWindow();
   }
+  if (bench_ && !bench_->Report(std::cout)) status = 1;
   Quit();
   return status;
 }
 
+// A layout brings its own canvas; a template (a monster, a pickup) has none and would not be
+// drawn, so it is shown in the middle of a plain screen canvas.
+static void ShowTemplateOnAStage(engine::GameObject& opened) {
+  if (opened.GetComponentInChildren<engine::Canvas>(true)) return;
+  engine::GameObject* stage = engine::GameObject::Create("TemplateStage");
+  stage->layer = opened.layer;
+  stage->rect.Stretch();
+  stage->AddComponent<engine::Canvas>();
+  opened.SetParent(stage);
+  opened.rect.anchorMin = opened.rect.anchorMax = {0.5f, 0.5f};
+  opened.rect.anchoredPosition = {0, 0};
+}
+
 bool AppRunner::OpenStartContent() {
   if (commandLine_.scene) {
-    if (!engine::Instantiate(*commandLine_.scene)) {
+    engine::GameObject* opened = engine::Instantiate(*commandLine_.scene);
+    if (!opened) {
       std::cerr << "dispeller: --scene: cannot open \"" << *commandLine_.scene
                 << "\" (see the log for the reason)\n";
       return false;
     }
+    ShowTemplateOnAStage(*opened);
     return true;
   }
   BootGame(commandLine_);
@@ -142,15 +165,22 @@ void AppRunner::Draw() {
 bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
+  engine::Application::isFocused = backend_->HasFocus();
   if (script_ && script_->Apply(frame)) keepGoing = false;
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless()) {
     backend_->ToggleFullscreen();
     platform::Prefs::Instance().SetInt(kFullscreenPref, backend_->IsFullscreen() ? 1 : 0);
     platform::Prefs::Instance().Save();
   }
-  engine::FrameLoop::Step(deltaTime);
+  if (bench_) {
+    // The scenario counts its own frames (--frames are the measured ones).
+    bench_->Step(deltaTime);
+    if (bench_->Done()) keepGoing = false;
+  } else {
+    engine::FrameLoop::Step(deltaTime);
+    if (commandLine_.frames && engine::Time::frameCount >= *commandLine_.frames) keepGoing = false;
+  }
   Draw();
-  if (commandLine_.frames && engine::Time::frameCount >= *commandLine_.frames) keepGoing = false;
   return keepGoing && !QuitRequested();
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/bench_runner.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/log_sinks.h"
@@ -38,6 +39,8 @@ class AppRunner {
   std::unique_ptr<StderrLogSink> stderrLog_;
   std::optional<InputScript> script_;
   std::unique_ptr<engine::Backend> backend_;
+  /// The `--bench` scenario, when asked for.
+  std::unique_ptr<BenchRunner> bench_;
   engine::DrawList drawList_;
 };
 

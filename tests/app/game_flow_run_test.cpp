@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/device/temp_folder.h"
+#include "sturdy_hero_assets.h"
 #include "support/program_run.h"
 
 using testing_support::Quote;
@@ -124,8 +125,11 @@ TEST(GameFlowRun, WithoutTestKeysTheRunIsWonOnceTheClockPassesTheChapterTime) {
   // only the time-scale key is pressed.
   auto script = WriteScript(data, {R"({"frame":10,"type":"click","target":"Btn_Start"})",
                                    R"({"frame":30,"type":"key","key":"Keypad 3"})"});
+  // The horde would end an unattended run first: the hero is made to survive it.
+  const auto assets = testing_support::SturdyHeroAssets(data);
   auto result = RunProgram("--headless --debug --fps 10 --frames 720 --data-dir " +
-                           Quote(data.Path().string()) + " --input " + Quote(script.string()) + " --log " +
+                           Quote(data.Path().string()) + " --assets " + Quote(assets.string()) +
+                           " --input " + Quote(script.string()) + " --log " +
                            Quote((data / "run.log").string()));
   ASSERT_EQ(result.exitStatus, 0) << result.output;
   auto log = ReadLog(data / "run.log");

@@ -131,6 +131,33 @@ void GameObject::SetAsLastSibling() {
 }
 void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
+  // Batch the items of the first item's parent; any under another parent move one by one (moves
+  // under different parents do not affect each other).
+  GameObject* parent = nullptr;
+  for (GameObject* item : items)
+    if (item && item->parent_) {
+      parent = item->parent_;
+      break;
+    }
+  if (!parent) return;
+  for (size_t i = 0; i < items.size(); ++i) {
+    GameObject* item = items[i];
+    if (!item) continue;
+    if (item->parent_ == parent)
+      item->frontMove_ = static_cast<int>(i);
+    else
+      item->SetAsFirstSibling();
+  }
+  auto& siblings = parent->children_;
+  // Moved children go first, the last moved first of all; the others keep their order behind.
+  auto firstUnmoved = std::stable_partition(siblings.begin(), siblings.end(),
+                                            [](const auto& child) { return child->frontMove_ >= 0; });
+  std::sort(siblings.begin(), firstUnmoved,
+            [](const auto& a, const auto& b) { return a->frontMove_ > b->frontMove_; });
+  for (auto it = siblings.begin(); it != firstUnmoved; ++it) (*it)->frontMove_ = -1;
+}
+
 GameObject* GameObject::FindChild(std::string_view childName) const {
   for (auto& c : children_)
     if (c->name == childName) return c.get();

@@ -42,6 +42,11 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
   void SetAsFirstSibling();
+  /// Moves `items` to the front of their siblings one after the other, exactly as calling
+  /// `SetAsFirstSibling()` on each in turn would (the last one ends up first), but in one pass
+  /// over the children instead of one shift of the sibling list per item: per-frame depth
+  /// ordering of thousands of battlefield objects stays linear. Null items are skipped.
+  static void MoveToFrontInTurn(const std::vector<GameObject*>& items);
   /// Direct child by name.
   GameObject* FindChild(std::string_view childName) const;
   /// Descendant by a path of names, e.g. "Fitter/Btn_Start"; a single name is a direct child.
@@ -103,6 +108,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   friend class Canvas;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
+  /// Scratch of `MoveToFrontInTurn`: the index of the object's last move, -1 otherwise.
+  int frontMove_ = -1;
   std::vector<std::shared_ptr<Component>> components_;
 };
 

@@ -24,6 +24,7 @@ void Input::Reset() {
   S().held.clear();
   S().downThisFrame.clear();
   S().queuedKeys.clear();
+  S().touches.clear();
 }
 
 bool Input::GetKeyDown(const std::string& key) { return S().downThisFrame.count(key) > 0; }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -144,3 +145,47 @@ TEST_F(WorldTest, HierarchySearchAndSiblingOrder) {
   EXPECT_EQ(b->parent(), a);
   EXPECT_EQ(b->PathName(), "root/a/b");
 }
+
+namespace {
+
+std::vector<std::string> ChildNames(const GameObject* parent) {
+  std::vector<std::string> names;
+  for (const auto& child : parent->children()) names.push_back(child->name);
+  return names;
+}
+
+// The batched move must leave exactly the order that one SetAsFirstSibling per item leaves,
+// including repeated items, nulls and an item under another parent.
+TEST_F(WorldTest, BatchedMoveToFrontMatchesMovingOneByOne) {
+  const std::vector<std::vector<int>> moves = {{}, {3}, {0, 1, 2, 3, 4, 5}, {5, 4, 3}, {2, 4, 2, 0}, {1, -1, 4, 6}};
+  for (const auto& sequence : moves) {
+    GameObject* one = GameObject::Create("one");
+    GameObject* batch = GameObject::Create("batch");
+    GameObject* elsewhere = GameObject::Create("elsewhere");
+    std::vector<GameObject*> oneKids, batchKids;
+    for (int i = 0; i < 6; ++i) {
+      oneKids.push_back(GameObject::Create(std::to_string(i), one));
+      batchKids.push_back(GameObject::Create(std::to_string(i), batch));
+    }
+    GameObject::Create("x", elsewhere);
+    GameObject* stray = GameObject::Create("stray", elsewhere);
+    std::vector<GameObject*> items;
+    for (int index : sequence) {
+      if (index < 0) {
+        items.push_back(nullptr);
+      } else if (index == 6) {
+        items.push_back(stray);
+      } else {
+        oneKids[index]->SetAsFirstSibling();
+        items.push_back(batchKids[index]);
+      }
+    }
+    GameObject::MoveToFrontInTurn(items);
+    EXPECT_EQ(ChildNames(batch), ChildNames(one)) << "sequence of " << sequence.size();
+    if (std::find(sequence.begin(), sequence.end(), 6) != sequence.end()) {
+      EXPECT_EQ(elsewhere->GetChild(0), stray);
+    }
+  }
+}
+
+}  // namespace

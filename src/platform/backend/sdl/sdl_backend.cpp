@@ -5,6 +5,7 @@
 
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/headless/silent_audio_device.h"
+#include "platform/backend/sdl/foreign_allocations.h"
 #include "platform/backend/sdl/mixer_audio_device.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -20,6 +21,7 @@ std::unique_ptr<Backend> Backend::Create(const BackendOptions& options, std::str
 std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, std::string& error) {
   // Read when textures are made: smooth scaling of the letterboxed screen and its pictures.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  [[maybe_unused]] ForeignAllocationScope systemLibrariesStarting;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("Cannot start video: ") + SDL_GetError();
     return nullptr;
