@@ -187,14 +187,19 @@ namespace {
 TEST(GameFlowRun, ClosingTheWindowIsTheApplicationQuit) {
   TempFolder data;
   auto logFile = data / "run.log";
+  auto outputFile = data / "run.out";
   pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
+    int output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(output, 1);
+    dup2(output, 2);
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_RENDER_DRIVER", "software", 1);
+    // This run checks the quit path, not leaks; in the sanitizer build the leak checker's own
+    // tracer can crash at exit while SDL's audio thread winds down, which would fail the run.
+    setenv("ASAN_OPTIONS", "detect_leaks=0", 0);
     execl(DISPELLER_BINARY, DISPELLER_BINARY, "--data-dir", data.Path().c_str(), "--log", logFile.c_str(), nullptr);
     _exit(127);
   }
@@ -209,7 +214,7 @@ TEST(GameFlowRun, ClosingTheWindowIsTheApplicationQuit) {
   waitpid(child, &status, 0);
   ASSERT_TRUE(opened) << "no home screen in the window run";
   ASSERT_TRUE(WIFEXITED(status)) << "the run did not end by itself";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << ReadFile(outputFile);
 
   auto log = ReadLog(logFile);
   ASSERT_FALSE(log.empty());

@@ -9,36 +9,15 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui_renderer.h"
-#include "support/test_world.h"
+#include "support/headless_render_world.h"
 
 using namespace engine;
 
 namespace {
 
-class ShowcaseRender : public TestWorld {
+class ShowcaseRender : public HeadlessRenderWorld {
  protected:
-  void SetUp() override {
-    TestWorld::SetUp();
-    Resources::SetRoot(DISPELLER_ASSETS_DIR);
-    BackendOptions options;
-    options.headless = true;
-    options.fontPath = dispeller::FindFont(DISPELLER_ASSETS_DIR).value_or("").string();
-    std::string error;
-    backend_ = Backend::Create(options, error);
-    ASSERT_TRUE(backend_) << error;
-    SetRenderDevice(&backend_->renderer());
-    SetAudioDevice(&backend_->audio());
-    RegisterEngineComponents();
-    dispeller::RegisterEngineShowcase();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    Resources::ClearCache();
-    SetRenderDevice(nullptr);
-    SetAudioDevice(nullptr);
-    backend_.reset();
-  }
-  std::unique_ptr<Backend> backend_;
+  void RegisterComponents() override { dispeller::RegisterEngineShowcase(); }
 };
 
 struct Probe {

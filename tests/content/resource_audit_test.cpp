@@ -24,7 +24,7 @@
 #include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_animator.h"
-#include "support/test_world.h"
+#include "support/headless_render_world.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -115,31 +115,10 @@ void CollectReferences(const nlohmann::json& node, References& refs) {
     for (const auto& child : node["children"]) CollectReferences(child, refs);
 }
 
-class ResourceAudit : public TestWorld {
+class ResourceAudit : public HeadlessRenderWorld {
  protected:
-  void SetUp() override {
-    TestWorld::SetUp();
-    Resources::SetRoot(DISPELLER_ASSETS_DIR);
-    // A headless renderer so that pictures are decoded, not just found.
-    BackendOptions options;
-    options.headless = true;
-    options.fontPath = dispeller::FindFont(DISPELLER_ASSETS_DIR).value_or("").string();
-    std::string error;
-    backend_ = Backend::Create(options, error);
-    ASSERT_TRUE(backend_) << error;
-    SetRenderDevice(&backend_->renderer());
-    SetAudioDevice(&backend_->audio());
-    RegisterEngineComponents();
-    dispeller::RegisterGameComponents();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    Resources::ClearCache();
-    Resources::SetRoot("assets");
-    SetRenderDevice(nullptr);
-    SetAudioDevice(nullptr);
-    backend_.reset();
-  }
+  // Pictures are decoded through the headless renderer, not just found.
+  void RegisterComponents() override { dispeller::RegisterGameComponents(); }
 
   /// The pictures among `paths` that are missing or do not decode.
   static std::vector<std::string> BadPictures(const std::set<std::string>& paths) {

@@ -24,6 +24,9 @@ class SdlBackendTest : public ::testing::Test {
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL's own software renderer: the frames then show our drawing code alone, not whatever GL
+    // stack the machine has (whose start-up allocations the sanitizer build would report).
+    setenv("SDL_RENDER_DRIVER", "software", 1);
     std::string error = Open(540, 960);
     if (!backend_) GTEST_SKIP() << "no off-screen video driver: " << error;
   }

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/backend/sdl/foreign_allocations.h"
+
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
 
@@ -119,6 +121,8 @@ void SdlRenderDevice::Skip(const DrawList& list) {
 }
 
 void SdlRenderDevice::PresentWindow() {
+  // The first present makes the window's frame buffer inside the system libraries.
+  [[maybe_unused]] ForeignAllocationScope systemLibraries;
   if (window_) SDL_RenderPresent(window_->renderer());
 }
 
