@@ -1,6 +1,8 @@
 #include "app/input_script.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -63,9 +65,15 @@ std::optional<std::string> ParseEntry(const json& line, ScriptedInput& entry) {
     if (auto e = ReadNumber(line, "x", entry.position.x)) return type + " " + *e;
     if (auto e = ReadNumber(line, "y", entry.position.y)) return type + " " + *e;
     if (line.contains("finger")) {
-      if (!line["finger"].is_number_integer() || line["finger"].get<int>() < 0)
-        return "\"finger\" must be a whole number of at least 0";
-      entry.finger = line["finger"].get<int>();
+      // Range-checked before narrowing: a larger number would wrap into some other finger.
+      const json& finger = line["finger"];
+      bool inRange = false;
+      if (finger.is_number_unsigned())
+        inRange = finger.get<uint64_t>() <= uint64_t{INT_MAX};
+      else if (finger.is_number_integer())
+        inRange = finger.get<int64_t>() >= 0 && finger.get<int64_t>() <= INT_MAX;
+      if (!inRange) return "\"finger\" must be a whole number from 0 to 2147483647";
+      entry.finger = finger.get<int>();
     }
   } else if (type == "key") {
     entry.kind = Kind::Key;

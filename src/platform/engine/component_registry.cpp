@@ -118,6 +118,31 @@ void ComponentRegistry::SetCallbacks(Component& c, unsigned mask) { c.callbacks_
 
 namespace {
 
+// The printer recurses once per level of nesting and a damaged file may nest without end, so
+// error lines print a value only up to this depth.
+constexpr size_t kMaxShownDepth = 16;
+
+// Whether `value` holds containers more than `limit` levels deep; walks without recursion.
+bool NestsDeeperThan(const json& value, size_t limit) {
+  std::vector<std::pair<const json*, size_t>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    auto [item, depth] = pending.back();
+    pending.pop_back();
+    if (!item->is_structured()) continue;
+    if (depth >= limit) return true;
+    for (const json& child : *item) pending.emplace_back(&child, depth + 1);
+  }
+  return false;
+}
+
+// A malformed value as an error line shows it.
+std::string Shown(const json& value) {
+  if (NestsDeeperThan(value, kMaxShownDepth))
+    return std::string("(") + value.type_name() + " nested more than " +
+           std::to_string(kMaxShownDepth) + " levels deep)";
+  return value.dump();
+}
+
 void ApplyRect(const json& node, RectTransform& r, BindContext& ctx, const std::string& objectName) {
   if (!node.contains("rect")) return;
   const json& rect = node["rect"];
@@ -184,13 +209,22 @@ void AddComponents(const json& node, GameObject* object, BindContext& ctx) {
         continue;
       }
       if (!field->second(*component, value, ctx))
-        ctx.Error(object->name, type + "." + key, "malformed value " + value.dump());
+        ctx.Error(object->name, type + "." + key, "malformed value " + Shown(value));
     }
     object->AddComponentInstance(std::move(component));
   }
 }
 
 GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth);
+
+// The node's "name" when it is a text, else `fallback` (a name of another kind is reported).
+std::string NameOf(const json& node, const std::string& fallback, BindContext& ctx) {
+  auto it = node.find("name");
+  if (it == node.end()) return fallback;
+  if (it->is_string()) return it->get<std::string>();
+  ctx.Error(fallback, "name", "malformed value");
+  return fallback;
+}
 
 GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth) {
   if (depth > 32) {
@@ -206,12 +240,12 @@ GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int de
     std::string path = node["template"].get<std::string>();
     object = Instantiate(path, parent);
     if (!object) {
-      ctx.Error(node.value("name", path), "template", "cannot instantiate \"" + path + "\"");
+      ctx.Error(NameOf(node, path, ctx), "template", "cannot instantiate \"" + path + "\"");
       return nullptr;
     }
-    if (node.contains("name") && node["name"].is_string()) object->name = node["name"].get<std::string>();
+    object->name = NameOf(node, object->name, ctx);
   } else {
-    std::string name = node.value("name", std::string("GameObject"));
+    std::string name = NameOf(node, "GameObject", ctx);
     object = GameObject::Create(name, parent);
     if (!object) return nullptr;
   }

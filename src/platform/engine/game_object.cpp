@@ -141,21 +141,36 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
       break;
     }
   if (!parent) return;
-  for (size_t i = 0; i < items.size(); ++i) {
-    GameObject* item = items[i];
+  constexpr int kCandidate = -2;
+  for (GameObject* item : items) {
     if (!item) continue;
     if (item->parent_ == parent)
-      item->frontMove_ = static_cast<int>(i);
+      item->frontMove_ = kCandidate;
     else
       item->SetAsFirstSibling();
   }
+  // The last move of an item decides its place: walking the moves backwards, each item met for
+  // the first time takes the next place from the front.
+  int placed = 0;
+  for (auto it = items.rbegin(); it != items.rend(); ++it)
+    if (*it && (*it)->parent_ == parent && (*it)->frontMove_ == kCandidate) (*it)->frontMove_ = placed++;
+
   auto& siblings = parent->children_;
-  // Moved children go first, the last moved first of all; the others keep their order behind.
-  auto firstUnmoved = std::stable_partition(siblings.begin(), siblings.end(),
-                                            [](const auto& child) { return child->frontMove_ >= 0; });
-  std::sort(siblings.begin(), firstUnmoved,
-            [](const auto& a, const auto& b) { return a->frontMove_ > b->frontMove_; });
-  for (auto it = siblings.begin(); it != firstUnmoved; ++it) (*it)->frontMove_ = -1;
+  static thread_local std::vector<std::shared_ptr<GameObject>> reordered;
+  reordered.clear();
+  reordered.resize(siblings.size());
+  size_t behind = static_cast<size_t>(placed);
+  for (auto& child : siblings) {
+    if (child->frontMove_ >= 0) {
+      const size_t place = static_cast<size_t>(child->frontMove_);
+      child->frontMove_ = -1;
+      reordered[place] = std::move(child);
+    } else {
+      reordered[behind++] = std::move(child);
+    }
+  }
+  siblings.swap(reordered);
+  reordered.clear();
 }
 
 GameObject* GameObject::FindChild(std::string_view childName) const {

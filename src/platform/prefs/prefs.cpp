@@ -188,7 +188,8 @@ void Prefs::Load(std::vector<std::string>& errors) {
   try {
     document = nlohmann::json::parse(*text);
     if (!document.is_object()) damage = "it does not hold a JSON object";
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {
+    // Not only syntax errors: a number too large for a double is an out_of_range error.
     damage = e.what();
   }
   if (!damage.empty()) {

@@ -90,6 +90,8 @@ TEST_F(TemplateTest, ContentErrorsNameTheTemplateObjectAndField) {
       {R"({"name":"A","components":[{"type":"Image","color":"#GG0000"}]})", "malformed value"},
       {R"({"name":"A","components":[{"type":"Panel","fitter":"Missing"}]})", "object \"Missing\""},
       {R"({"name":"A","components":[{"type":"Panel","backdrop":"."}]})", "no component of the field's type"},
+      {R"({"name":["A"],"components":[]})",
+       "object \"GameObject\", field \"name\": malformed value"},
   };
   for (const Case& c : cases) {
     Write("UI/Bad.json", c.json);
@@ -101,6 +103,19 @@ TEST_F(TemplateTest, ContentErrorsNameTheTemplateObjectAndField) {
     EXPECT_NE(capture.Errors()[0].find("Template \"UI/Bad\""), std::string::npos);
     EXPECT_NE(capture.Errors()[0].find(c.expected), std::string::npos) << capture.Errors()[0];
   }
+}
+
+TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
+  const size_t depth = 300000;
+  Write("UI/Deep.json", R"({"name":"A","components":[{"type":"Image","color":)" +
+                            std::string(depth, '[') + std::string(depth, ']') + "}]}");
+  LogCapture capture;
+  ASSERT_NE(Instantiate("UI/Deep"), nullptr);
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_NE(capture.Errors()[0].find("field \"Image.color\": malformed value (array nested more "
+                                     "than 16 levels deep)"),
+            std::string::npos)
+      << capture.Errors()[0];
 }
 
 TEST_F(TemplateTest, ResourcesAreCachedAndMissingOnesLogOnce) {

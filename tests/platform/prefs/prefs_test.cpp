@@ -166,7 +166,7 @@ TEST_P(PrefsDamagedFileTest, IsKeptAsideAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Prefs, PrefsDamagedFileTest,
                          ::testing::Values("", "{\"a\": 1", "not json at all", "[1, 2, 3]",
-                                           "\"text\"", "{\"a\": 1} trailing"));
+                                           "\"text\"", "{\"a\": 1} trailing", "{\"a\": 1e999}"));
 
 TEST_F(PrefsTest, DamagedTwiceInOneSecondKeepsBothFiles) {
   folder.Write("prefs.json", "first");
