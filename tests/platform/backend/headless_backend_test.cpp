@@ -93,6 +93,18 @@ TEST_F(HeadlessBackendTest, FlatAndTexturedBatchesDrawTheirColours) {
   EXPECT_EQ(Pixel(0, 1920), Color::clear());
 }
 
+// Quads that meet at a fractional edge (the slices of a scaled panel) must not leave a gap of
+// background between them.
+TEST_F(HeadlessBackendTest, TexturedQuadsMeetingAtAFractionalEdgeLeaveNoGap) {
+  DrawList list = Cleared();
+  // The checker's green texel only, stretched over both quads.
+  AddRect(list, checker_, 100.3f, 1000.25f, 150.2f, 100.5f, Color::white(), 0.75f, 0.75f, 1, 1);
+  AddRect(list, checker_, 250.5f, 1000.25f, 149.7f, 100.5f, Color::white(), 0.75f, 0.75f, 1, 1);
+  backend_->Present(list, true);
+  for (int x = 101; x < 400; ++x) ASSERT_PRED2(Near, Pixel(x, 1050), kGreen) << "column " << x;
+  for (int y = 1001; y < 1100; ++y) ASSERT_PRED2(Near, Pixel(250, y), kGreen) << "row " << y;
+}
+
 TEST_F(HeadlessBackendTest, FlatTintDrawsTheShapeInTheVertexColour) {
   DrawList list = Cleared();
   AddRect(list, checker_, 0, 0, 200, 200, Color::red(), 0, 0, 1, 1, false, /*flatTint=*/true);

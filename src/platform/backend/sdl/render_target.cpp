@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/render_target.h"
 
+#include <cmath>
+
 #include <string>
 
 #include "platform/backend/sdl/geometry_builder.h"
@@ -78,6 +80,20 @@ SDL_Texture* RenderTarget::TextureFor(TextureId id, bool silhouette) {
   return cache.emplace(id, std::move(texture)).first->second.get();
 }
 
+void RenderTarget::SnapToPixels(std::vector<SDL_Vertex>& vertices) const {
+  // SDL's software renderer copies an axis-aligned textured quad as a blit to a whole-pixel
+  // rectangle, rounding each quad's edges on its own; quads that meet at a fractional edge (the
+  // slices of a scaled panel) then leave a one-pixel gap between them. Putting every vertex on
+  // the target's pixel grid first makes neighbouring edges round alike.
+  float sx = 1, sy = 1;
+  SDL_RenderGetScale(renderer_.get(), &sx, &sy);
+  if (!(sx > 0) || !(sy > 0)) return;
+  for (SDL_Vertex& vertex : vertices) {
+    vertex.position.x = std::round(vertex.position.x * sx) / sx;
+    vertex.position.y = std::round(vertex.position.y * sy) / sy;
+  }
+}
+
 int RenderTarget::Draw(const DrawList& list) {
   SDL_Renderer* r = renderer_.get();
   const SDL_Rect screen{0, 0, Screen::width, Screen::height};
@@ -110,6 +126,7 @@ int RenderTarget::Draw(const DrawList& list) {
     }
     GeometryBuilder::Build(batch, vertices_);
     if (vertices_.empty()) continue;
+    if (software_) SnapToPixels(vertices_);
     if (SDL_RenderGeometry(r, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                            nullptr, 0) != 0) {
       // Once per target: a renderer that refuses geometry would refuse it every frame.

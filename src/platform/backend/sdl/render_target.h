@@ -26,6 +26,8 @@ class RenderTarget {
   SDL_Renderer* renderer() const { return renderer_.get(); }
 
  private:
+  /// Rounds vertex positions to whole target pixels (software renderer only; see the .cpp).
+  void SnapToPixels(std::vector<SDL_Vertex>& vertices) const;
   SDL_Texture* TextureFor(TextureId id, bool silhouette);
   SDL_Texture* White();
 
