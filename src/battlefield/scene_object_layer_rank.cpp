@@ -1,6 +1,7 @@
 #include "battlefield/scene_object_layer_rank.h"
 
-#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -11,39 +12,47 @@ namespace dispeller {
 
 namespace {
 
-// One sort key per object: its y (a position that is not a number sorts last, null entries after
-// everything), then its place in the input so equal keys keep their order. Sorting these plain
-// values, instead of comparing through the objects, keeps the per-frame sort of thousands of
-// battlefield objects cheap.
-struct RankKey {
-  int nullness;  // 0 for an object, 1 for a null entry
-  float y;
-  uint32_t index;
-  bool operator<(const RankKey& o) const {
-    if (nullness != o.nullness) return nullness < o.nullness;
-    if (y != o.y) return y < o.y;
-    return index < o.index;
-  }
+// The battlefield sorts thousands of objects every frame, so the order is found by a stable
+// radix sort on the y values' bits (four byte-wide passes) rather than by comparisons.
+struct Keyed {
+  uint32_t key;
+  engine::GameObject* object;
 };
+
+// An unsigned number that orders like the float: negative values have all bits flipped, others
+// only the sign bit. Not-a-number sorts as +infinity (after every position).
+uint32_t OrderKey(float y) {
+  if (std::isnan(y)) y = std::numeric_limits<float>::infinity();
+  if (y == 0) y = 0;  // −0 and +0 are the same height
+  const uint32_t bits = std::bit_cast<uint32_t>(y);
+  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+}
 
 }  // namespace
 
 void SceneObjectLayerRank::OrderItems(std::vector<engine::GameObject*>& items) {
-  static thread_local std::vector<RankKey> keys;
-  static thread_local std::vector<engine::GameObject*> sorted;
-  keys.clear();
-  keys.reserve(items.size());
-  for (size_t i = 0; i < items.size(); ++i) {
-    const engine::GameObject* object = items[i];
-    float y = object ? object->rect.anchoredPosition.y : 0.0f;
-    if (std::isnan(y)) y = std::numeric_limits<float>::infinity();
-    keys.push_back({object ? 0 : 1, y, static_cast<uint32_t>(i)});
+  static thread_local std::vector<Keyed> keyed, scratch;
+  keyed.clear();
+  size_t nulls = 0;
+  for (engine::GameObject* object : items) {
+    if (object)
+      keyed.push_back({OrderKey(object->rect.anchoredPosition.y), object});
+    else
+      ++nulls;
   }
-  std::sort(keys.begin(), keys.end());
-  sorted.clear();
-  sorted.reserve(items.size());
-  for (const RankKey& key : keys) sorted.push_back(items[key.index]);
-  items.swap(sorted);
+  scratch.resize(keyed.size());
+  for (int shift = 0; shift < 32; shift += 8) {
+    std::array<size_t, 257> start{};
+    for (const Keyed& k : keyed) ++start[((k.key >> shift) & 0xFF) + 1];
+    if (start[1 + ((keyed.empty() ? 0 : keyed[0].key >> shift) & 0xFF)] == keyed.size()) continue;
+    for (size_t b = 1; b < start.size(); ++b) start[b] += start[b - 1];
+    for (const Keyed& k : keyed) scratch[start[(k.key >> shift) & 0xFF]++] = k;
+    keyed.swap(scratch);
+  }
+  // Null entries go last.
+  size_t i = 0;
+  for (const Keyed& k : keyed) items[i++] = k.object;
+  for (; nulls > 0; --nulls) items[i++] = nullptr;
 }
 
 }  // namespace dispeller

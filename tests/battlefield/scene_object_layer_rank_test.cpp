@@ -1,5 +1,6 @@
 #include "battlefield/scene_object_layer_rank.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -37,6 +38,25 @@ TEST_F(SceneObjectLayerRankTest, SortsByAnchoredYAscendingKeepingTiesAndPuttingT
       At("a", 30), At("b", -5), nullptr, At("c", 30), At("nan", std::nanf("")), At("d", 10)};
   SceneObjectLayerRank::OrderItems(items);
   EXPECT_EQ(Names(items), (std::vector<std::string>{"b", "d", "a", "c", "nan", "null"}));
+}
+
+// Many heights of both signs, repeated values and both zeros: the same order as a stable sort by
+// comparison.
+TEST_F(SceneObjectLayerRankTest, LargeBattlefieldSortsLikeAStableComparisonSort) {
+  std::vector<GameObject*> items;
+  uint32_t state = 12345;
+  for (int i = 0; i < 3000; ++i) {
+    state = state * 1664525u + 1013904223u;
+    float y = static_cast<float>(static_cast<int>(state >> 20) - 2048) * 0.75f;
+    if (i % 97 == 0) y = (i % 2) ? -0.0f : 0.0f;
+    items.push_back(At(("o" + std::to_string(i)).c_str(), y));
+  }
+  std::vector<GameObject*> expected = items;
+  std::stable_sort(expected.begin(), expected.end(), [](GameObject* a, GameObject* b) {
+    return a->rect.anchoredPosition.y < b->rect.anchoredPosition.y;
+  });
+  SceneObjectLayerRank::OrderItems(items);
+  EXPECT_EQ(items, expected);
 }
 
 TEST_F(SceneObjectLayerRankTest, MapDrawsHigherObjectsFirstAndPickupsUnderEverything) {
