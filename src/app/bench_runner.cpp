@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -14,12 +15,16 @@
 #include "battlefield/charactor.h"
 #include "battlefield/monster_generate.h"
 #include "battlefield/my_scene_manager.h"
+#include "frame/easy_logger.h"
 #include "frame/game_manager.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/time.h"
 #include "ui/ui_manager.h"
+#include "weapons/equipment_factory.h"
+#include "weapons/equipment_manager.h"
+#include "weapons/equipment_type.h"
 
 namespace dispeller {
 
@@ -37,6 +42,32 @@ int64_t Median(std::vector<int64_t> values) {
   const int64_t lower =
       *std::max_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(middle));
   return lower + (upper - lower) / 2;
+}
+
+// The fixed loadout: six weapons across the four families, each at level 4. The Wipe is the
+// starting weapon; the others join the way a level-up choice adds them.
+constexpr int32_t kLoadoutLevel = 4;
+constexpr std::array<EquipmentType, 6> kLoadout = {EquipmentType::Wipe,   EquipmentType::Knife,
+                                                   EquipmentType::Axe,    EquipmentType::Garlic,
+                                                   EquipmentType::Thunder,
+                                                   EquipmentType::FlameSword};
+
+void EquipLoadout() {
+  EquipmentManager& roster = EquipmentManager::Instance();
+  for (EquipmentType type : kLoadout) {
+    if (!EquipmentFactory::IsRegistered(type, false)) {
+      EasyLogger::Log("bench: weapon " + EquipmentTypeName(type) +
+                      " has no slot yet; left out of the loadout");
+      continue;
+    }
+    // Each upgrade adds one level; a weapon that cannot be added stays at 0 and stops the loop.
+    for (int32_t level = roster.GetEquipmentLevel(type); level < kLoadoutLevel;) {
+      roster.UpgradeEquipment(type);
+      const int32_t now = roster.GetEquipmentLevel(type);
+      if (now <= level) break;
+      level = now;
+    }
+  }
 }
 
 std::vector<int64_t> LastWindow(const std::vector<int64_t>& values, size_t window) {
@@ -95,6 +126,7 @@ void BenchRunner::Step(float deltaTime) {
       MySceneManager* scene = MySceneManager::Instance();
       if (scene && scene->charactor && TimeManager::Instance().isUpdating) {
         MakeHeroUnhurt();
+        EquipLoadout();
         phase_ = Phase::Running;
       } else if (engine::Time::time - startTime_ > kStartTimeout) {
         failed_ = true;

@@ -7,6 +7,7 @@
 #include "profile/statistics.h"
 #include "ui/main_view.h"
 #include "ui/ui_components.h"
+#include "weapons/weapon_components.h"
 
 namespace dispeller {
 namespace {
@@ -19,6 +20,7 @@ void RequestQuit() { quitRequested = true; }
 void RegisterGameComponents() {
   RegisterEngineShowcase();
   RegisterUiComponents();
+  RegisterWeaponComponents();
 }
 
 void BootGame(const CommandLine&) {

@@ -24,6 +24,8 @@
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
+#include "weapons/equipment.h"
+#include "weapons/equipment_manager.h"
 #include "weapons/projectile_motion.h"
 
 namespace dispeller {
@@ -595,12 +597,19 @@ void Charactor::FakeDead() {
   if (MySceneManager* scene = MySceneManager::Instance()) {
     if (engine::GameObject* object = gameObject()) scene->CreateARebirthSign(PositionOf(*object));
   }
-  // The aura weapon's rebuild after the fall joins with the weapon slots.
+  // The aura is rebuilt when the free revival's delay has passed.
+  if (EquipmentManager::HasInstance()) EquipmentManager::Instance().LateUpdateSkillRange(2);
   SetWhite(false);
   StartFades();
   if (ActiveManager* scheduler = Scheduler())
     for (const std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
       scheduler->SleepActive(*key);
+}
+
+int32_t Charactor::AddEquipment(Equipment* item, int32_t level) {
+  if (!item || !item->Equip(this, level)) return -1;
+  Equipments.push_back(item->RefAs<Equipment>());
+  return static_cast<int32_t>(Equipments.size()) - 1;
 }
 
 void Charactor::LateRebirth() {
@@ -627,6 +636,9 @@ void Charactor::Rebirth() {
   if (ActiveManager* scheduler = Scheduler())
     for (const std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
       scheduler->AwakeActive(*key);
+  // The fall's delayed aura rebuild comes due in the same pass as a free revival but in an
+  // earlier lane, while the hero still lies dead, and so makes no aura: rebuild it now.
+  if (EquipmentManager::HasInstance()) EquipmentManager::Instance().UpdateSkillRange();
 }
 
 void Charactor::Dead() {

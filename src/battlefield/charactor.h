@@ -18,6 +18,8 @@ class Sprite;
 
 namespace dispeller {
 
+class Equipment;
+
 /// Moving or standing (spelled so).
 enum class State { Idel = 0, Moving = 1 };
 
@@ -99,7 +101,9 @@ class Charactor : public Unit {
   bool Revieve = false;
   /// Unit vector of the last movement (spelled so); (−1, 0) before the first move.
   engine::Vector2 MoveDirction{-1, 0};
-  // The weapon slots (`Equipments`, `AddEquipment`) join with the weapons.
+  /// The weapon slots (components on the hero's object), in the order they were added; the
+  /// weapon roster addresses them by index. Removed slots stay in the list.
+  std::vector<engine::Ref<Equipment>> Equipments;
 
   /// Experience points attracted and flying to the hero, and the scratch lists of one pass.
   std::vector<engine::Ref<engine::GameObject>> flyingExpPoints;
@@ -174,6 +178,10 @@ class Charactor : public Unit {
   void LevelUp() override;
   /// Activates the hero's object.
   void Revive() override;
+
+  /// Equips `item` on this hero at `level` and appends it to `Equipments`; returns its index.
+  /// A slot that cannot be equipped (no slot, a malformed table row) is not appended: -1.
+  int32_t AddEquipment(Equipment* item, int32_t level);
 
   /// Activates and plays `LevelUpPart`; plays "CharactorLevelUp".
   void PlayLevelUp();

@@ -27,6 +27,7 @@
 #include "progression/gaming_data_manager.h"
 #include "ui/map_view.h"
 #include "ui/ui_manager.h"
+#include "weapons/equipment_manager.h"
 
 namespace dispeller {
 
@@ -118,7 +119,8 @@ void MySceneManager::LoadLevel() {
   generate.InitGenerate();
   GenerateBuilding();
   generate.GenerateMonster();
-  // The starting weapon joins here with the weapon slots (the hero equips Wipe).
+  // The hero has no weapon yet, so this equips the starting Wipe at level 1.
+  EquipmentManager::Instance().SwitchEquipState(EquipmentType::Wipe);
 }
 
 void MySceneManager::OnGameEnd() {
@@ -369,8 +371,8 @@ void MySceneManager::FollowHero() {
 void MySceneManager::TestKeys() {
   using engine::Input;
   if (Input::GetKeyDown("B")) GamingDataManager::Instance().CharactorLevelUp();
-  if (Input::GetKeyDown("N")) EasyLogger::Log("测试键 N：还没有武器栏位，无法升级 Wipe");
-  if (Input::GetKeyDown("M")) EasyLogger::Log("测试键 M：还没有武器栏位，无法进化 Wipe");
+  if (Input::GetKeyDown("N")) EquipmentManager::Instance().UpgradeEquipment(EquipmentType::Wipe);
+  if (Input::GetKeyDown("M")) EquipmentManager::Instance().EvolutionEquipment(EquipmentType::Wipe);
   if (Input::GetKeyDown(",")) GamingDataManager::Instance().AddExperence(10);
   if (Input::GetKeyDown(".")) Player::Instance().AddGold(1000);
   if (Input::GetKeyDown("Keypad 1")) TimeManager::Instance().timeScale = 1;

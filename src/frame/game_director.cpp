@@ -14,6 +14,7 @@
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
+#include "weapons/equipment_manager.h"
 
 namespace dispeller {
 
@@ -57,7 +58,8 @@ void GameDirector::EndGame(bool retry, bool isVictory) {
 void GameDirector::Teardown(bool isVictory) {
   // Strict order: views first, then the per-run managers, then the profile.
   UIManager::Instance().DestroyAllView();
-  // Weapons and passive items reset here once they exist.
+  if (EquipmentManager::HasInstance()) EquipmentManager::Instance().OnGameEnd();
+  // Passive items reset here once they exist.
   PlayerProperty::Instance().OnGameEnd();
   if (GamingDataManager::HasInstance()) GamingDataManager::Instance().OnGameEnd();
   TimeManager::Instance().OnGameEnd();

@@ -13,6 +13,7 @@
 #include "profile/player.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
+#include "weapons/my_resource_manager.h"
 
 namespace dispeller {
 
@@ -51,7 +52,9 @@ engine::Routine GameManager::Bootstrap() {
   activeManager->AddComponent<ActiveManager>();
   co_await engine::NextFrame();
 
-  // The resource loader of the weapons' effect templates (created here once weapons exist).
+  GameObject* resourceManager = GameObject::Create("MyResourceManager");
+  GameObject::DontDestroyOnLoad(resourceManager);
+  resourceManager->AddComponent<MyResourceManager>();
   co_await engine::NextFrame();
 
   GameObject* updateManager = GameObject::Create("UpdateManager");

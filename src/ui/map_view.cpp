@@ -11,6 +11,8 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "weapons/equipment.h"
+#include "weapons/equipment_manager.h"
 
 namespace dispeller {
 
@@ -40,6 +42,10 @@ void MapView::Update() {
     if (engine::GameObject* c = chest.get()) depthItems_.push_back(c);
   if (Charactor* hero = scene->charactor.get()) depthItems_.push_back(hero->gameObject());
   if (engine::GameObject* sign = scene->RebirthSign.get()) depthItems_.push_back(sign);
+  // The garlic aura is sorted with the units so that it lies under the ones below it.
+  if (EquipmentManager::HasInstance())
+    if (Equipment* garlic = EquipmentManager::Instance().GetEquipment(EquipmentType::Garlic))
+      if (engine::GameObject* aura = garlic->SkillObject()) depthItems_.push_back(aura);
   SceneObjectLayerRank::OrderItems(depthItems_);
   // Pickups lie under everything: they are moved to the front last.
   for (const auto& item : scene->dropItems) depthItems_.push_back(item.get());

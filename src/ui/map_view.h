@@ -28,10 +28,10 @@ class MapView : public BaseView {
   void Open(const ParamArgs& args) override;
   void Close() override;
   /// Depth order of the battlefield, every frame while a hero or a monster exists: monsters,
-  /// buildings, chests, the hero and the rebirth sign sorted by anchored y and each moved to
-  /// the front of its siblings (the highest is drawn first, so lower objects cover higher
-  /// ones); then drop items and experience points to the front, under all of them. Then the
-  /// ground picture follows the hero (`StepGround`).
+  /// buildings, chests, the hero, the rebirth sign and the garlic aura (when the hero holds it)
+  /// sorted by anchored y and each moved to the front of its siblings (the highest is drawn
+  /// first, so lower objects cover higher ones); then drop items and experience points to the
+  /// front, under all of them. Then the ground picture follows the hero (`StepGround`).
   void Update() override;
   /// Puts `rect`'s object on the ground layer at map position `pos`, at scale 1.
   void PutOnMap(engine::GameObject* rect, engine::Vector2 pos);

@@ -1,11 +1,41 @@
 #include "weapons/skill.h"
 
+#include <cmath>
+
+#include "battlefield/attack_target.h"
+#include "battlefield/building.h"
+#include "battlefield/monster.h"
+#include "battlefield/my_scene_manager.h"
+#include "battlefield/player_property.h"
 #include "battlefield/screen_projection.h"
 #include "battlefield/unit.h"
+#include "data/calculate_center.h"
 #include "frame/active_manager.h"
+#include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
+#include "progression/gaming_data_manager.h"
+#include "ui/map_view.h"
+#include "weapons/skill_prop.h"
 
 namespace dispeller {
+
+namespace {
+
+/// The hero's shooting-speed bonus now: through the run-data manager during a run (which also
+/// feeds the formula centre the other statistics), straight from the record otherwise.
+float ExtraShootSpeedNow() {
+  return GamingDataManager::HasInstance() ? GamingDataManager::Instance().ExtraShootSpeed()
+                                          : PlayerProperty::Instance().ExtraShootSpeed();
+}
+
+int32_t BaseOf(const std::shared_ptr<SkillProp>& props, SkillUpgradeType type) {
+  return props ? props->Base(type) : 0;
+}
+int32_t GrowthOf(const std::shared_ptr<SkillProp>& props, SkillUpgradeType type) {
+  return props ? props->Growth(type) : 0;
+}
+
+}  // namespace
 
 Skill::~Skill() = default;
 
@@ -14,6 +44,10 @@ void Skill::ChangePartColor(engine::Color) {}
 void Skill::InitSkill(const std::string& key, std::shared_ptr<SkillProp> props) {
   skillKey = key;
   Props = std::move(props);
+  Speed = (1 + ExtraShootSpeedNow() / 100) *
+          static_cast<float>(BaseOf(Props, SkillUpgradeType::ShootSpeed));
+  Range = static_cast<float>(BaseOf(Props, SkillUpgradeType::Range));
+
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
   if (!checkFunc.empty()) scheduler->RemoveActive(checkFunc);
@@ -22,7 +56,7 @@ void Skill::InitSkill(const std::string& key, std::shared_ptr<SkillProp> props) 
   checkFunc = scheduler->JoinPerFrame(
       [self, entryKey] {
         Skill* skill = self.get();
-        if (!skill) {
+        if (!skill || !skill->gameObject() || skill->gameObject()->IsDestroyed()) {
           if (ActiveManager* s = ActiveManager::Instance()) s->RemoveActive(*entryKey);
           return;
         }
@@ -38,26 +72,51 @@ void Skill::Dispose() {
 }
 
 void Skill::Dispose(bool disposing) {
-  if (!checkFunc.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(checkFunc);
-    checkFunc.clear();
-  }
+  RemoveEntry(checkFunc);
   if (disposing && gameObject() && !gameObject()->IsDestroyed())
     engine::GameObject::Destroy(gameObject());
 }
 
 void Skill::OnInvesible() { Dispose(); }
 
+int32_t Skill::GetSingleDamage() const {
+  return CalculateCenter::Instance().GetSingleDamage(BaseOf(Props, SkillUpgradeType::Damage),
+                                                     GrowthOf(Props, SkillUpgradeType::Damage));
+}
+
+float Skill::GetRange() const {
+  return CalculateCenter::Instance().GetRange(BaseOf(Props, SkillUpgradeType::Range),
+                                              GrowthOf(Props, SkillUpgradeType::Range));
+}
+
+float Skill::GetRangeScale() const {
+  return CalculateCenter::Instance().GetRangeScale(GrowthOf(Props, SkillUpgradeType::Range));
+}
+
+float Skill::GetSkillDuration() const {
+  // The formula centre works in the table's milliseconds; the statistics it reads are the
+  // run-data manager's, which it installs as the source.
+  return CalculateCenter::Instance().GetSkillDuration(BaseOf(Props, SkillUpgradeType::Duration),
+                                                      GrowthOf(Props, SkillUpgradeType::Duration)) /
+         1000.0f;
+}
+
+int32_t Skill::GetBulletCount() const {
+  return CalculateCenter::Instance().GetBulletCount(BaseOf(Props, SkillUpgradeType::BulletCount),
+                                                    GrowthOf(Props, SkillUpgradeType::BulletCount));
+}
+
 void Skill::CheckOutScreen() {
   if (disposed) return;
-  std::optional<engine::Vector2> screen = MapObjectToScreen(gameObject());
-  if (!screen || !IsBeyondScreen(*screen, side)) return;
-  if (!checkFunc.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(checkFunc);
-    checkFunc.clear();
-  }
+  if (!IsOffScreen(gameObject())) return;
+  RemoveEntry(checkFunc);
   disposed = true;
   OnInvesible();
+}
+
+bool Skill::IsOffScreen(const engine::GameObject* object) const {
+  std::optional<engine::Vector2> screen = MapObjectToScreen(object);
+  return screen && IsBeyondScreen(*screen, side);
 }
 
 engine::Vector2 Skill::Position() const {
@@ -65,12 +124,109 @@ engine::Vector2 Skill::Position() const {
   return object ? object->rect.anchoredPosition : engine::Vector2{0, 0};
 }
 
+engine::Vector2 Skill::ProjectilePosition(const engine::GameObject* projectile) const {
+  return projectile ? projectile->rect.anchoredPosition + Position() : Position();
+}
+
+void Skill::PlaceAtSponsor(Unit* sponsor) {
+  Sponsor = sponsor ? sponsor->RefAs<Unit>() : engine::Ref<Unit>{};
+  engine::GameObject* object = gameObject();
+  if (!object) return;
+  engine::GameObject* sponsorObject = sponsor ? sponsor->gameObject() : nullptr;
+  MySceneManager* scene = MySceneManager::Instance();
+  MapView* map = scene ? scene->mapView.get() : nullptr;
+  if (!sponsorObject || !map) {
+    EasyLogger::LogError("技能放置失败：没有发射者或地图 " + skillKey);
+  } else {
+    map->PutOnMap(object, sponsorObject->rect.anchoredPosition + sponsor->ShootCenterOffset);
+  }
+  object->rect.localScale = {1, 1, 1};
+  object->rect.localEulerAngles = {0, 0, 0};
+}
+
+void Skill::ScanTargets(std::vector<IAttackTarget*>& targets) {
+  targets.clear();
+  MySceneManager* scene = MySceneManager::Instance();
+  if (!scene) return;
+  for (const engine::Ref<Monster>& monster : scene->monsters)
+    if (Monster* live = monster.get()) targets.push_back(live);
+  for (const engine::Ref<Building>& building : scene->buildings)
+    if (Building* live = building.get()) targets.push_back(live);
+}
+
+bool Skill::IsTouched(IAttackTarget& target, engine::Vector2 point, float reach) {
+  if (!target.GetUiTransform()) return false;
+  const float distance = (target.GetCenterPosition() - point).magnitude();
+  return distance <= target.GetMaterialRadius() + reach;
+}
+
+engine::GameObject* Skill::TargetObject(IAttackTarget& target) {
+  if (!target.GetUiTransform()) return nullptr;
+  auto* component = dynamic_cast<engine::Component*>(&target);
+  return component ? component->gameObject() : nullptr;
+}
+
+void Skill::EnterTarget(HitLock& lock, const IAttackTarget& target) {
+  lock.try_emplace(target.GetObjKey(), false);
+}
+
+bool Skill::IsLocked(const HitLock& lock, const std::string& objKey) {
+  auto found = lock.find(objKey);
+  return found != lock.end() && found->second;
+}
+
+void Skill::LockTarget(HitLock& lock, const std::string& objKey, float lockTime) {
+  lock[objKey] = true;
+  if (lockTime <= 0) return;
+  HitLock* owned = &lock;
+  JoinOnce([owned, objKey] { (*owned)[objKey] = false; }, ActiveType::LateDo, lockTime);
+}
+
+void Skill::Hit(IAttackTarget& target, float attackLength) { target.Attacked(this, attackLength); }
+
+std::string Skill::JoinTick(std::function<void()> tick, ActiveType lane) {
+  ActiveManager* scheduler = ActiveManager::Instance();
+  if (!scheduler) return {};
+  engine::Ref<Skill> self = RefAs<Skill>();
+  auto entryKey = std::make_shared<std::string>();
+  std::string key = scheduler->JoinPerFrame(
+      [self, entryKey, tick = std::move(tick)] {
+        if (!self.get()) {
+          if (ActiveManager* s = ActiveManager::Instance()) s->RemoveActive(*entryKey);
+          return;
+        }
+        tick();
+      },
+      lane);
+  *entryKey = key;
+  return key;
+}
+
+std::string Skill::JoinOnce(std::function<void()> action, ActiveType lane, float delay) {
+  ActiveManager* scheduler = ActiveManager::Instance();
+  if (!scheduler) return {};
+  engine::Ref<Skill> self = RefAs<Skill>();
+  return scheduler->JoinOneShot(
+      [self, action = std::move(action)] {
+        if (self.get()) action();
+      },
+      lane, delay);
+}
+
+void Skill::RemoveEntry(std::string& key) {
+  if (key.empty()) return;
+  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(key);
+  key.clear();
+}
+
+void Skill::DisposeLater(float delay) {
+  Dispose(false);
+  JoinOnce([this] { Dispose(); }, ActiveType::LateDo, delay);
+}
+
 void Skill::OnDestroy() {
   // The off-screen entry must not outlive the object it checks.
-  if (!checkFunc.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(checkFunc);
-    checkFunc.clear();
-  }
+  RemoveEntry(checkFunc);
 }
 
 }  // namespace dispeller

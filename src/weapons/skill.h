@@ -1,26 +1,44 @@
 #pragma once
+#include <cstdint>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "frame/active_type.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace dispeller {
 
+class IAttackTarget;
 class SkillProp;
 class Unit;
 
 /// The base of a fired skill: every shot of a weapon is a scene object on the map layer carrying
-/// a component derived from `Skill`. Targets (monsters, buildings) take hits only from a `Skill`
-/// and read its `OutDamage` and its position (the object's anchored position, map units).
+/// a component derived from `Skill`. The slot makes it from its template (`InitSkill`), then
+/// calls `Send(hero)` once; from then on the skill lives on its own: it computes its effective
+/// values, moves, scans for targets in its tick (scheduler lane `Skill`), delivers hits through
+/// the targets' `Attacked` and disposes of itself. Targets read `OutDamage` and the position.
 ///
-/// This class is incomplete on purpose: it holds the data fields and declares the virtual
-/// operations, but implements only what delivering hits needs today (disposal and the
-/// off-screen test). The weapon slots, the effective-value getters and the value formulas of
-/// `InitSkill` arrive with the weapons, which complete this class.
+/// Units: positions are anchored positions on the map layer (map units); times are game-clock
+/// seconds; `side` is in screen pixels.
+///
+/// The helpers below are the pieces the weapons combine: common placement (`PlaceAtSponsor`),
+/// the target scan (`ScanTargets`), the contact test (`IsTouched`), the hit lock
+/// (`EnterTarget`, `IsLocked`, `LockTarget`), hit delivery (`Hit`) and scheduler entries bound to
+/// the skill's life (`JoinTick`, `JoinOnce`, `DisposeLater`).
 class Skill : public engine::Component {
  public:
+  /// The hit lock: target `objKey` → locked. Owned by one fired skill, never shared.
+  using HitLock = std::map<std::string, bool>;
+
   ~Skill() override;
 
   /// The unit that fired it (always the hero).
@@ -52,25 +70,79 @@ class Skill : public engine::Component {
   virtual void Send(Unit* sponsor) = 0;
   /// Does nothing here; a weapon that recolours its parts stores the colour.
   virtual void ChangePartColor(engine::Color color);
-  /// Stores `key` and `props` and joins the off-screen check (lane `Attacked`, key in
+  /// Stores `key` and `props`; `Speed` = (1 + ExtraShootSpeed/100) × ShootSpeed base (growth
+  /// unused); `Range` = Range base. Joins the off-screen check (lane `Attacked`, key in
   /// `checkFunc`): each pass removes the entry once the object is gone, else runs
-  /// `CheckOutScreen` while `isCheckingOutScreen`. The speed and range values are computed by
-  /// the weapons.
+  /// `CheckOutScreen` while `isCheckingOutScreen`. A null `props` reads as all zero.
   virtual void InitSkill(const std::string& key, std::shared_ptr<SkillProp> props);
   /// Ends the skill now: sets `disposed`, then `Dispose(true)`.
   virtual void Dispose();
   /// Clean-up: removes the off-screen check; with `disposing` also destroys the object at once.
-  /// Weapons extend it (hit lock, tick entries) and call this base.
+  /// Weapons extend it (clear their hit lock, remove their tick entries) and call this base.
   virtual void Dispose(bool disposing);
   /// Called once when the skill is found off screen; disposes of it.
   virtual void OnInvesible();
+
+  /// Effective values, from the slot's values and the hero's statistics at the moment of the
+  /// call. Hit points: (1 + ExtraDamage/100) × (base + growth), halves to even.
+  int32_t GetSingleDamage() const;
+  /// Map units: (1 + (ExtraRange + growth)/100) × base.
+  float GetRange() const;
+  /// Factor: 1 + (ExtraRange + growth)/100.
+  float GetRangeScale() const;
+  /// Seconds: (1 + ExtraDuration/100) × (base + growth) / 1000.
+  float GetSkillDuration() const;
+  /// Projectiles: base + growth + the hero's Copy.
+  int32_t GetBulletCount() const;
 
   /// When not `disposed`: projects the skill's position to screen pixels with the battlefield
   /// camera; beyond the screen by more than `side` on any edge it removes `checkFunc`, sets
   /// `disposed` and calls `OnInvesible()` once.
   void CheckOutScreen();
+  /// Whether `object` (the skill or one of its projectiles) lies more than `side` pixels beyond
+  /// the screen. False when it cannot be projected (gone, or no camera).
+  bool IsOffScreen(const engine::GameObject* object) const;
   /// The skill's anchored position on the map layer (map units); (0, 0) without an object.
   engine::Vector2 Position() const;
+  /// Map position of a projectile that is a child of this skill: its anchored position plus the
+  /// skill's position.
+  engine::Vector2 ProjectilePosition(const engine::GameObject* projectile) const;
+
+  /// Common placement: `Sponsor` = `sponsor`; the object goes onto the map's ground layer at the
+  /// sponsor's position plus its `ShootCenterOffset`, with scale 1 and rotation 0. Without a
+  /// sponsor or map the object keeps its place (an error line says why).
+  void PlaceAtSponsor(Unit* sponsor);
+
+  /// The target scan: clears `targets`, then appends every live monster of the battlefield in
+  /// list order, then every standing building. The pointers are valid for the current tick only.
+  static void ScanTargets(std::vector<IAttackTarget*>& targets);
+  /// Contact test: the distance from the target's centre to `point` is at most the target's
+  /// radius + `reach`. A target whose object is gone is never touched.
+  static bool IsTouched(IAttackTarget& target, engine::Vector2 point, float reach);
+
+  /// The scene object of a target (the object its transform belongs to); null once gone.
+  static engine::GameObject* TargetObject(IAttackTarget& target);
+
+  /// Hit lock: enters `target` unlocked when seen for the first time (a known one is kept).
+  static void EnterTarget(HitLock& lock, const IAttackTarget& target);
+  static bool IsLocked(const HitLock& lock, const std::string& objKey);
+  /// Locks `objKey` in `lock` (a member of this skill). With `lockTime` > 0 a one-shot entry on
+  /// lane `LateDo` unlocks it after `lockTime` s, provided this skill still exists; with 0 it
+  /// stays locked for the skill's life.
+  void LockTarget(HitLock& lock, const std::string& objKey, float lockTime);
+  /// Delivers a hit: `target.Attacked(this, attackLength)` (knock-back in map units).
+  void Hit(IAttackTarget& target, float attackLength);
+
+  /// Joins a per-frame entry (lane `lane`) that runs `tick` while this skill exists and removes
+  /// itself once the skill is gone. Returns its key.
+  std::string JoinTick(std::function<void()> tick, ActiveType lane = ActiveType::Skill);
+  /// Joins a one-shot entry that runs `action` after `delay` s if this skill still exists.
+  std::string JoinOnce(std::function<void()> action, ActiveType lane, float delay);
+  /// Removes the scheduler entry `key` (nothing when empty) and clears it.
+  static void RemoveEntry(std::string& key);
+  /// Deferred disposal: `Dispose(false)` now (ticks stop, object stays), `Dispose()` after
+  /// `delay` s (lane `LateDo`).
+  void DisposeLater(float delay);
 
   void OnDestroy() override;
 };

@@ -28,6 +28,7 @@
 #include "ui/map_view.h"
 #include "ui/ui_components.h"
 #include "ui/ui_manager.h"
+#include "weapons/equipment_manager.h"
 #include "weapons/skill.h"
 
 /// A fired skill that does nothing but exist: what buildings and monsters take hits from.
@@ -83,6 +84,8 @@ class BattlefieldSceneWorld : public TestWorld {
     if (dispeller::GamingDataManager::HasInstance())
       dispeller::GamingDataManager::Instance().OnGameEnd();
     dispeller::PlayerProperty::Instance().OnGameEnd();
+    if (dispeller::EquipmentManager::HasInstance())
+      dispeller::EquipmentManager::Instance().OnGameEnd();
     dispeller::TimeManager::DropInstance();
     dispeller::TimeManager::Instance();
     dispeller::ActiveManager::TruePropertyRefresh = nullptr;

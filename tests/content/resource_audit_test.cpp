@@ -199,6 +199,8 @@ TEST_F(ResourceAudit, ResourcesTheGameBuildsPathsForExist) {
   for (const std::string& name : MonsterNames()) templates.insert("Prefabs/Monster/" + name);
   for (int i = 1; i <= 10; ++i) pictures.insert("ChapterIcon/Chapter_" + std::to_string(i));
   for (int i = 1; i <= 7; ++i) pictures.insert("ChapterGround/Ground_" + std::to_string(i));
+  // Weapon icons: "SkillIcon/" + each plain weapon key.
+  for (int key = 1001; key <= 1015; ++key) pictures.insert("SkillIcon/" + std::to_string(key));
   // The hero's animation frames: "character/" + hero key + "/" + each name of its lists.
   dispeller::CsvTable heroSprites = ReadTable("charactor_res");
   for (int32_t row = 0; row < heroSprites.GetRowCount(); ++row) {

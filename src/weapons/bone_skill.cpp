@@ -1,0 +1,62 @@
+#include "weapons/bone_skill.h"
+
+#include <vector>
+
+#include "battlefield/attack_target.h"
+#include "battlefield/monster.h"
+#include "battlefield/my_scene_manager.h"
+#include "frame/time_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
+
+namespace dispeller {
+
+void BoneSkill::Send(Unit* sponsor) {
+  PlaceAtSponsor(sponsor);
+  OutDamage = GetSingleDamage();
+  Duration = GetSkillDuration();
+  std::vector<Monster*> live;
+  if (MySceneManager* scene = MySceneManager::Instance())
+    for (const engine::Ref<Monster>& monster : scene->monsters)
+      if (Monster* m = monster.get()) live.push_back(m);
+  if (live.empty()) {
+    Dispose();
+    return;
+  }
+  Monster* aim = live[engine::Random::Range(0, static_cast<int>(live.size()))];
+  const engine::Vector2 direction = (aim->GetCenterPosition() - SponsorShootCenter()).normalized();
+  if (SkillMovement* motion = AddMotion(SkillMovementType::Linear)) {
+    motion->Direction = direction;
+    motion->BaseMoveSpeed = Speed;
+    motion->isSelfRotate = true;
+    motion_ = motion->RefAs<SkillMovement>();
+  }
+  startTime_ = TimeManager::time;
+  lastHitTime_ = startTime_;
+  lastAttackTargets.clear();
+  StartTick();
+}
+
+void BoneSkill::Tick() {
+  ScanTargets(attackTargets);
+  const engine::Vector2 position = Position();
+  const float now = TimeManager::time;
+  for (IAttackTarget* target : attackTargets) {
+    EnterTarget(lastAttackTargets, *target);
+    if (!target->GetUiTransform()) continue;
+    const float distance = (target->GetCenterPosition() - position).magnitude();
+    if (distance > (target->GetMaterialRadius() + Range) * kReachFactor) continue;
+    const std::string& key = target->GetObjKey();
+    if (IsLocked(lastAttackTargets, key) || now - lastHitTime_ <= kHitInterval) continue;
+    LockTarget(lastAttackTargets, key, kLockTime);
+    Hit(*target, kKnockBack);
+    lastHitTime_ = now;
+    // Back the way it came.
+    if (SkillMovement* motion = motion_.get()) motion->Direction = -motion->Direction;
+    AfterHit(*target);
+    break;
+  }
+  if (!disposed && !funcKey.empty() && Duration < now - startTime_) OnDurationElapsed();
+}
+
+}  // namespace dispeller

@@ -1,0 +1,42 @@
+#include "weapons/thunder_evolution_skill.h"
+
+#include "frame/active_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/particle_system.h"
+#include "ui/audio_manager.h"
+#include "weapons/skill_part_helpers.h"
+
+namespace dispeller {
+
+void ThunderEvolutionSkill::Send(Unit* sponsor) {
+  if (engine::GameObject* bolt = PartObj.get()) bolt->SetActive(false);
+  funcKeys.clear();
+  if (!PlaceOnTarget(sponsor)) return;
+  SendAThunder(0, color);
+  funcKeys.push_back(JoinOnce([this] { Dispose(); }, ActiveType::LateDo, kLifetime));
+}
+
+void ThunderEvolutionSkill::SendAThunder(float delay, engine::Color boltColor) {
+  funcKeys.push_back(JoinOnce(
+      [this, boltColor] {
+        engine::GameObject* self = gameObject();
+        // The copy is made inactive: its effects take the colour before they start.
+        CopyPart(*this, PartObj.get(), self, [boltColor](engine::GameObject& bolt) {
+          for (const auto& child : bolt.children())
+            if (auto* effect = child->GetComponent<engine::ParticleSystem>())
+              effect->startColor = boltColor;
+        });
+        AudioManager::Instance().PlaySound("Skill_1011");
+        funcKeys.push_back(JoinOnce([this] { StrikeArea(); }, ActiveType::Skill, kStrikeDelay));
+      },
+      ActiveType::Skill, delay));
+}
+
+void ThunderEvolutionSkill::Dispose(bool disposing) {
+  if (ActiveManager* scheduler = ActiveManager::Instance())
+    for (const std::string& key : funcKeys) scheduler->RemoveActive(key);
+  funcKeys.clear();
+  ThunderSkill::Dispose(disposing);
+}
+
+}  // namespace dispeller
