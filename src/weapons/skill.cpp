@@ -166,8 +166,10 @@ engine::GameObject* Skill::TargetObject(IAttackTarget& target) {
   return component ? component->gameObject() : nullptr;
 }
 
-void Skill::EnterTarget(HitLock& lock, const IAttackTarget& target) {
-  lock.try_emplace(target.GetObjKey(), false);
+void Skill::EnterTarget(HitLock&, const IAttackTarget&) {
+  // A target entered as unlocked reads exactly like one never entered (`IsLocked` is false for
+  // both), so nothing is stored: entering every target of every tick into the map cost more than
+  // the rest of a crowded frame together.
 }
 
 bool Skill::IsLocked(const HitLock& lock, const std::string& objKey) {

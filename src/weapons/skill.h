@@ -123,7 +123,8 @@ class Skill : public engine::Component {
   /// The scene object of a target (the object its transform belongs to); null once gone.
   static engine::GameObject* TargetObject(IAttackTarget& target);
 
-  /// Hit lock: enters `target` unlocked when seen for the first time (a known one is kept).
+  /// Hit lock: a target seen for the first time counts as unlocked. Stores nothing, since an
+  /// unlocked entry and a missing one read alike; kept so each weapon reads as its rules go.
   static void EnterTarget(HitLock& lock, const IAttackTarget& target);
   static bool IsLocked(const HitLock& lock, const std::string& objKey);
   /// Locks `objKey` in `lock` (a member of this skill). With `lockTime` > 0 a one-shot entry on
