@@ -4,7 +4,7 @@
 
 namespace assetgen {
 
-/// Paints the seamless ground texture the spec describes; the result is size × size pixels and
+/// Paints the seamless ground texture a ground entry describes; the result is size × size pixels and
 /// its right edge continues into its left edge (and bottom into top).
 Image PaintGround(const GroundSpec& spec);
 
