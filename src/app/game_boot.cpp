@@ -4,6 +4,7 @@
 #include "frame/game_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
+#include "profile/enchance.h"
 #include "profile/statistics.h"
 #include "ui/main_view.h"
 #include "ui/ui_components.h"
@@ -29,6 +30,7 @@ void BootGame(const CommandLine&) {
       .timeText = [](float t) { return TimeManager::ToViewTimeStr(t); },
       .heroLevel = nullptr,
   });
+  Enchance::InstallSources();
   MainView::StartGameHandler = [](int chapter) {
     if (GameManager* manager = GameManager::Instance()) manager->StartGame(chapter);
   };

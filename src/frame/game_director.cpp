@@ -10,6 +10,7 @@
 #include "frame/update_manager.h"
 #include "profile/player.h"
 #include "profile/statistics.h"
+#include "progression/bonus.h"
 #include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
@@ -59,7 +60,7 @@ void GameDirector::Teardown(bool isVictory) {
   // Strict order: views first, then the per-run managers, then the profile.
   UIManager::Instance().DestroyAllView();
   if (EquipmentManager::HasInstance()) EquipmentManager::Instance().OnGameEnd();
-  // Passive items reset here once they exist.
+  if (Bonus::HasInstance()) Bonus::Instance().OnGameEnd();
   PlayerProperty::Instance().OnGameEnd();
   if (GamingDataManager::HasInstance()) GamingDataManager::Instance().OnGameEnd();
   TimeManager::Instance().OnGameEnd();

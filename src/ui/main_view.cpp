@@ -11,6 +11,7 @@
 #include "profile/player.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
+#include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
 
 namespace dispeller {
@@ -136,7 +137,11 @@ void MainView::SelectTag(int key) {
     EasyLogger::LogError("Button选择标签超出范围，key : " + keyText);
   }
   if (static_cast<size_t>(key) < VisibleSceneObjects.size()) {
-    if (auto* p = VisibleSceneObjects[key].get()) p->SetActive(true);
+    if (auto* p = VisibleSceneObjects[key].get()) {
+      p->SetActive(true);
+      // A page may hold the enhancement screen; opening refreshes its levels and prices.
+      if (auto* enchance = p->GetComponentInChildren<TestEnchanceView>(true)) enchance->Open({});
+    }
   } else {
     EasyLogger::LogError("GameObject选择标签超出范围，key : " + keyText);
   }

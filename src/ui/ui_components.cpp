@@ -9,7 +9,10 @@
 #include "ui/main_view.h"
 #include "ui/map_view.h"
 #include "ui/move_controll_view.h"
+#include "ui/open_chest_view.h"
 #include "ui/pause_menu_view.h"
+#include "ui/select_skill_view.h"
+#include "ui/test_enchance_view.h"
 
 namespace dispeller {
 
@@ -72,6 +75,9 @@ void RegisterUiComponents() {
       .Field("Txt_time", &GameInfoView::Txt_time)
       .Field("Txt_ActiveString", &GameInfoView::Txt_ActiveString)
       .Field("Btn_Pause", &GameInfoView::Btn_Pause);
+  ComponentRegistry::Register<TestEnchanceView>("TestEnchanceView")
+      .Field("EnchanceUIItemRoots", &TestEnchanceView::EnchanceUIItemRoots)
+      .Field("Txt_CoinNum", &TestEnchanceView::Txt_CoinNum);
   ComponentRegistry::Register<ChapterEndView>("ChapterEndView")
       .Field("Img_Fail", &ChapterEndView::Img_Fail)
       .Field("Img_Victory", &ChapterEndView::Img_Victory)
@@ -83,6 +89,32 @@ void RegisterUiComponents() {
       .Field("Btn_Continue", &ChapterEndView::Btn_Continue)
       .Field("Btn_Home", &ChapterEndView::Btn_Home)
       .Field("Btn_Rebirth", &ChapterEndView::Btn_Rebirth);
+  ComponentRegistry::Register<SelectSkillView>("SelectSkillView")
+      .Field("Btn_Select", &SelectSkillView::Btn_Select)
+      .Field("Btn_Rerandom", &SelectSkillView::Btn_Rerandom)
+      .Field("SkillItemsLayout", &SelectSkillView::SkillItemsLayout)
+      .Field("SkillItem", &SelectSkillView::SkillItem)
+      .Field("Choose", &SelectSkillView::Choose)
+      .Field("inputGroup", &SelectSkillView::inputGroup)
+      .Field("Txt_NoChoice", &SelectSkillView::Txt_NoChoice);
+  ComponentRegistry::Register<OpenChestView>("OpenChestView")
+      .Field("Btn_OK", &OpenChestView::Btn_OK)
+      .Field("Btn_ADToGet", &OpenChestView::Btn_ADToGet)
+      .Field("Btn_NoThanks", &OpenChestView::Btn_NoThanks)
+      .Field("Btn_Chest", &OpenChestView::Btn_Chest)
+      .Field("ChestOpen_gold", &OpenChestView::ChestOpen_gold)
+      .Field("ChestClose_gold", &OpenChestView::ChestClose_gold)
+      .Field("ChestOpen_normal", &OpenChestView::ChestOpen_normal)
+      .Field("ChestClose_normal", &OpenChestView::ChestClose_normal)
+      .Field("CoinGet", &OpenChestView::CoinGet)
+      .Field("Txt_CoinNum", &OpenChestView::Txt_CoinNum)
+      .Field("Particle_OpenChest", &OpenChestView::Particle_OpenChest)
+      .Field("EquipmentGets", &OpenChestView::EquipmentGets)
+      .Field("SkillIcons", &OpenChestView::SkillIcons)
+      .Field("Img_Evolution", &OpenChestView::Img_Evolution)
+      .Field("Particle_EquipmentGets", &OpenChestView::Particle_EquipmentGets)
+      .Field("inputGroup", &OpenChestView::inputGroup);
 }
 
 }  // namespace dispeller
+

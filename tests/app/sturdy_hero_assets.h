@@ -8,9 +8,11 @@
 
 namespace testing_support {
 
-/// A copy of the built assets, inside `folder`, whose hero has a million hit points, so an
-/// unattended run survives the horde for a whole chapter. Everything but the data tables is
-/// linked, not copied. Returns the new resource root (for `--assets`).
+/// A copy of the built assets, inside `folder`, whose hero has a million hit points, whose
+/// starting weapon (the wipe, "1006") does no damage and whose first level takes a million
+/// experience: an unattended run survives the horde for a whole chapter and is never held by a
+/// level-up choice or a chest dropped by a kill. Everything but the data tables is linked,
+/// not copied. Returns the new resource root (for `--assets`).
 inline std::filesystem::path SturdyHeroAssets(const TempFolder& folder) {
   namespace fs = std::filesystem;
   const fs::path built = DISPELLER_ASSETS_DIR;
@@ -25,6 +27,13 @@ inline std::filesystem::path SturdyHeroAssets(const TempFolder& folder) {
   std::string text =
       std::regex_replace(ReadFile(table), std::regex("(\ndispeller,[^,]*,)[0-9]+"), "$011000000");
   std::ofstream(table, std::ios::binary | std::ios::trunc) << text;
+  const fs::path skills = root / "Data" / "skill.csv";
+  // The wipe's row: seven cells, then "Damage".
+  text = std::regex_replace(ReadFile(skills), std::regex("(\n1006,(?:[^,\n]*,){6})[0-9]+"), "$010");
+  std::ofstream(skills, std::ios::binary | std::ios::trunc) << text;
+  const fs::path configs = root / "Data" / "configs.csv";
+  text = std::regex_replace(ReadFile(configs), std::regex("(\nLevelUpExp,)[0-9]+"), "$011000000");
+  std::ofstream(configs, std::ios::binary | std::ios::trunc) << text;
   return root;
 }
 
