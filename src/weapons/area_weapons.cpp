@@ -10,27 +10,13 @@
 #include "weapons/shield_equipment.h"
 #include "weapons/shield_skill.h"
 #include "weapons/weapon_families.h"
+#include "weapons/weapon_registration.h"
 #include "weapons/wipe_equipment.h"
 #include "weapons/wipe_evolution_equipment.h"
 #include "weapons/wipe_evolution_skill.h"
 #include "weapons/wipe_skill.h"
 
 namespace dispeller {
-namespace {
-
-template <class Slot>
-EquipmentFactory::Maker MakerOf() {
-  return [](engine::GameObject& hero) -> Equipment* { return hero.AddComponent<Slot>(); };
-}
-
-template <class T>
-engine::ComponentRegistry::Builder<T> RegisterSkill(const std::string& name) {
-  auto builder = engine::ComponentRegistry::Register<T>(name);
-  builder.Field("isCheckingOutScreen", &Skill::isCheckingOutScreen).Field("side", &Skill::side);
-  return builder;
-}
-
-}  // namespace
 
 void RegisterAreaWeapons() {
   RegisterSkill<GarlicSkill>("GarlicSkill");

@@ -7,23 +7,9 @@
 #include "weapons/thunder_evolution_skill.h"
 #include "weapons/thunder_skill.h"
 #include "weapons/weapon_families.h"
+#include "weapons/weapon_registration.h"
 
 namespace dispeller {
-namespace {
-
-template <class Slot>
-EquipmentFactory::Maker MakerOf() {
-  return [](engine::GameObject& hero) -> Equipment* { return hero.AddComponent<Slot>(); };
-}
-
-template <class T>
-engine::ComponentRegistry::Builder<T> RegisterSkill(const std::string& name) {
-  auto builder = engine::ComponentRegistry::Register<T>(name);
-  builder.Field("isCheckingOutScreen", &Skill::isCheckingOutScreen).Field("side", &Skill::side);
-  return builder;
-}
-
-}  // namespace
 
 void RegisterGroundWeapons() {
   RegisterSkill<ThunderSkill>("ThunderSkill");

@@ -21,24 +21,9 @@
 #include "weapons/shuttle_equipment.h"
 #include "weapons/shuttle_skill.h"
 #include "weapons/weapon_families.h"
+#include "weapons/weapon_registration.h"
 
 namespace dispeller {
-namespace {
-
-template <class Slot>
-EquipmentFactory::Maker MakerOf() {
-  return [](engine::GameObject& hero) -> Equipment* { return hero.AddComponent<Slot>(); };
-}
-
-/// Registers a fired skill with the base fields a template may set.
-template <class T>
-engine::ComponentRegistry::Builder<T> RegisterSkill(const std::string& name) {
-  auto builder = engine::ComponentRegistry::Register<T>(name);
-  builder.Field("isCheckingOutScreen", &Skill::isCheckingOutScreen).Field("side", &Skill::side);
-  return builder;
-}
-
-}  // namespace
 
 void RegisterProjectileWeapons() {
   RegisterSkill<KnifeSkill>("KnifeSkill");
