@@ -15,15 +15,11 @@ void BoneSkill::Send(Unit* sponsor) {
   PlaceAtSponsor(sponsor);
   OutDamage = GetSingleDamage();
   Duration = GetSkillDuration();
-  std::vector<Monster*> live;
-  if (MySceneManager* scene = MySceneManager::Instance())
-    for (const engine::Ref<Monster>& monster : scene->monsters)
-      if (Monster* m = monster.get()) live.push_back(m);
-  if (live.empty()) {
+  Monster* aim = RandomLiveMonster();
+  if (!aim) {
     Dispose();
     return;
   }
-  Monster* aim = live[engine::Random::Range(0, static_cast<int>(live.size()))];
   const engine::Vector2 direction = (aim->GetCenterPosition() - SponsorShootCenter()).normalized();
   if (SkillMovement* motion = AddMotion(SkillMovementType::Linear)) {
     motion->Direction = direction;

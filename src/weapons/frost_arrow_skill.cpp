@@ -18,15 +18,11 @@ void FrostArrowSkill::Send(Unit* sponsor) {
   OutDamage = GetSingleDamage();
   Duration = GetSkillDuration();
   Range = GetRange();
-  std::vector<Monster*> live;
-  if (MySceneManager* scene = MySceneManager::Instance())
-    for (const engine::Ref<Monster>& monster : scene->monsters)
-      if (Monster* m = monster.get()) live.push_back(m);
-  if (live.empty()) {
+  Monster* aim = RandomLiveMonster();
+  if (!aim) {
     Dispose();
     return;
   }
-  Monster* aim = live[engine::Random::Range(0, static_cast<int>(live.size()))];
   if (SkillMovement* motion = AddMotion(SkillMovementType::Linear)) {
     motion->Direction = (aim->GetCenterPosition() - SponsorShootCenter()).normalized();
     motion->BaseMoveSpeed = Speed;

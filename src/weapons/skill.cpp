@@ -13,6 +13,7 @@
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/random.h"
 #include "progression/gaming_data_manager.h"
 #include "ui/map_view.h"
 #include "weapons/skill_prop.h"
@@ -175,6 +176,15 @@ void Skill::EnterTarget(HitLock&, const IAttackTarget&) {
 bool Skill::IsLocked(const HitLock& lock, const std::string& objKey) {
   auto found = lock.find(objKey);
   return found != lock.end() && found->second;
+}
+
+Monster* Skill::RandomLiveMonster() {
+  std::vector<Monster*> live;
+  if (MySceneManager* scene = MySceneManager::Instance())
+    for (const engine::Ref<Monster>& monster : scene->monsters)
+      if (Monster* m = monster.get()) live.push_back(m);
+  if (live.empty()) return nullptr;
+  return live[engine::Random::Range(0, static_cast<int>(live.size()))];
 }
 
 void Skill::LockTarget(HitLock& lock, const std::string& objKey, float lockTime) {

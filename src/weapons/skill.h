@@ -17,6 +17,8 @@ class GameObject;
 
 namespace dispeller {
 
+class Monster;
+
 class IAttackTarget;
 class SkillProp;
 class Unit;
@@ -127,6 +129,8 @@ class Skill : public engine::Component {
   /// unlocked entry and a missing one read alike; kept so each weapon reads as its rules go.
   static void EnterTarget(HitLock& lock, const IAttackTarget& target);
   static bool IsLocked(const HitLock& lock, const std::string& objKey);
+  /// One of the battlefield's live monsters drawn uniformly, or null when there is none.
+  static Monster* RandomLiveMonster();
   /// Locks `objKey` in `lock` (a member of this skill). With `lockTime` > 0 a one-shot entry on
   /// lane `LateDo` unlocks it after `lockTime` s, provided this skill still exists; with 0 it
   /// stays locked for the skill's life.
