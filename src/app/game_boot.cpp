@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "profile/enchance.h"
 #include "profile/statistics.h"
+#include "services/sdk.h"
 #include "ui/main_view.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
@@ -38,6 +39,8 @@ void BootGame(const CommandLine&) {
   engine::GameObject* root = engine::GameObject::Create("GameManager");
   engine::GameObject::DontDestroyOnLoad(root);
   root->AddComponent<GameManager>();
+  // The services start independently of the game's bootstrap, from their own object.
+  Zelk::StartServices();
 }
 
 }  // namespace dispeller

@@ -12,6 +12,7 @@
 #include "profile/statistics.h"
 #include "progression/bonus.h"
 #include "progression/gaming_data_manager.h"
+#include "services/sdk.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
@@ -52,6 +53,7 @@ void GameDirector::OnGameEnd(const ParamArgs& args) {
 }
 
 void GameDirector::EndGame(bool retry, bool isVictory) {
+  if (Zelk::SDK* sdk = Zelk::SDK::Instance()) sdk->UpdateLog("stage_end", {});
   UpdateManager::Instance()->LateDoEndOfFrame([this, isVictory] { Teardown(isVictory); }, 0);
   isRetry = retry;
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "profile/player.h"
+#include "services/sdk.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
 #include "weapons/my_resource_manager.h"
@@ -22,9 +23,7 @@ namespace {
 constexpr int kUiLayer = 5;
 }  // namespace
 
-void GameManager::Awake() {
-  StartCoroutine(Bootstrap());
-}
+void GameManager::Awake() { StartCoroutine(Bootstrap()); }
 
 engine::Routine GameManager::Bootstrap() {
   using engine::GameObject;
@@ -68,6 +67,7 @@ engine::Routine GameManager::Bootstrap() {
 void GameManager::StartGame(int chapterToStart) {
   chapter = chapterToStart;
   StartCoroutine(ChapterStart());
+  if (Zelk::SDK* sdk = Zelk::SDK::Instance()) sdk->UpdateLog("stage_start", {});
 }
 
 engine::Routine GameManager::ChapterStart() {

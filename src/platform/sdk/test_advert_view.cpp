@@ -1,0 +1,90 @@
+#include "platform/sdk/test_advert_view.h"
+
+#include <cmath>
+
+#include "platform/engine/component_registry.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
+#include "platform/engine/time.h"
+
+namespace platform {
+
+void TestAdvertView::Register() {
+  if (engine::ComponentRegistry::Find("TestAdvertView")) return;
+  engine::ComponentRegistry::Register<TestAdvertView>("TestAdvertView")
+      .Field("Txt_Title", &TestAdvertView::Txt_Title)
+      .Field("Txt_Countdown", &TestAdvertView::Txt_Countdown)
+      .Field("Btn_Close", &TestAdvertView::Btn_Close);
+}
+
+TestAdvertView* TestAdvertView::Open(AdFormat format, const std::string& unit,
+                                     const AdMediationInfo& info, float seconds, bool autoClose) {
+  Register();
+  TestAdvertView* view = nullptr;
+  if (engine::GameObject* root = engine::Instantiate(kLayout)) {
+    engine::GameObject::DontDestroyOnLoad(root);
+    view = root->GetComponent<TestAdvertView>();
+    if (!view) {
+      engine::Log::Error(std::string("测试广告界面缺少 TestAdvertView 组件: ") + kLayout);
+      engine::GameObject::Destroy(root);
+    }
+  }
+  if (!view) {
+    engine::Log::Error("测试广告界面无法加载，广告按时自动结束");
+    engine::GameObject* root = engine::GameObject::Create("TestAdvertView");
+    engine::GameObject::DontDestroyOnLoad(root);
+    view = root->AddComponent<TestAdvertView>();
+    autoClose = true;  // nothing on screen to close it with
+  }
+  view->format_ = format;
+  view->unit_ = unit;
+  view->info_ = info;
+  view->remaining_ = seconds;
+  view->autoClose_ = autoClose;
+  view->RefreshTexts();
+  return view;
+}
+
+void TestAdvertView::Awake() {
+  if (engine::Button* close = Btn_Close.get())
+    close->AddListener([self = RefAs<TestAdvertView>()] {
+      if (TestAdvertView* view = self.get()) view->CloseAdvert();
+    });
+}
+
+void TestAdvertView::Update() {
+  if (closed_ || completed_) return;
+  remaining_ -= engine::Time::deltaTime;
+  if (remaining_ > 0) {
+    RefreshTexts();
+    return;
+  }
+  remaining_ = 0;
+  completed_ = true;
+  RefreshTexts();
+  AdMediation::Instance().OnAdvertCompleted(format_, unit_, info_);
+  if (autoClose_) CloseAdvert();
+}
+
+void TestAdvertView::CloseAdvert() {
+  if (closed_) return;
+  closed_ = true;
+  if (!completed_ && format_ == AdFormat::Rewarded)
+    engine::Log::Info("测试广告提前关闭，不发放奖励");
+  AdMediation::Instance().OnAdvertClosed(format_, unit_, info_);
+  engine::GameObject::DestroyAtEndOfFrame(gameObject());
+}
+
+void TestAdvertView::RefreshTexts() {
+  if (engine::Text* title = Txt_Title.get())
+    title->text = std::string(format_ == AdFormat::Rewarded ? "激励广告" : "插屏广告") + " (测试)";
+  engine::Text* countdown = Txt_Countdown.get();
+  if (!countdown) return;
+  if (completed_) {
+    countdown->text = format_ == AdFormat::Rewarded ? "奖励已获得，可以关闭" : "广告结束，可以关闭";
+  } else {
+    countdown->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
+  }
+}
+
+}  // namespace platform

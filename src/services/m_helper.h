@@ -1,0 +1,18 @@
+#pragma once
+#include <functional>
+
+#include "platform/engine/routine.h"
+
+namespace Zelk {
+
+class MHelper {
+ public:
+  virtual ~MHelper() = default;
+  /// A routine that calls `callback` now and then every `interval` seconds of engine time until
+  /// it returns true; each try is logged.
+  static engine::Routine WaitUntil(std::function<bool()> callback, float interval);
+  /// Opens the store page of the app on phones; nothing on the desktop.
+  virtual void Apprais() {}
+};
+
+}  // namespace Zelk

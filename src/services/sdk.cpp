@@ -1,0 +1,114 @@
+#include "services/sdk.h"
+
+#include "platform/device/system_language.h"
+#include "platform/engine/component_registry.h"
+#include "platform/engine/graphic.h"
+#include "platform/engine/resources.h"
+#include "services/ads/m_ad_mgr_ex.h"
+#include "services/ads/rewarded_advert_hooks.h"
+#include "services/config_manager.h"
+#include "services/m_debug.h"
+#include "services/m_pay_mgr.h"
+
+namespace Zelk {
+
+void SDK::Awake() {
+  instance_ = this;
+  MSdkBuilder builder;
+  Init(&builder);
+}
+
+void SDK::Init(MSdkBuilder* builder) {
+  PayMgrBody = std::make_shared<MyPayMgr>();
+  if (builder) builder->payMgr = PayMgrBody;
+  MSDKBehaviour::Init(builder);
+}
+
+void SDK::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void SDK::Start() {
+  Queue_Tips.clear();
+  if (UIController_Tips) return;
+  tipmod = engine::Resources::LoadTemplate(kTipTemplate);
+  if (!tipmod) return;  // the missing template was logged; tips then only reach the log
+  if (engine::GameObject* banner = engine::Instantiate(kTipTemplate, gameObject())) {
+    banner->SetAsLastSibling();
+    banner->SetActive(false);
+    UIController_Tips = banner->ref();
+  }
+}
+
+bool SDK::showrv(const std::string& tex, vid v) {
+  if (!ADMgr) return false;
+  return ADMgr->ShowRewarded(
+      [v = std::move(v)] {
+        MDebug::LogError("播放完激励广告");
+        if (v) v();
+      },
+      tex);
+}
+
+bool SDK::showiv(const std::string& tex, vid v) {
+  if (!ADMgr) return false;
+  return ADMgr->ShowInterstitial(
+      [v = std::move(v)] {
+        MDebug::LogError("播放完插屏广告");
+        if (v) v();
+      },
+      tex);
+}
+
+void SDK::UpdateLog(const std::string& key, const MEventParams& list) {
+  if (EventMgr) EventMgr->TrackEvent(key, list);
+}
+
+void SDK::ShowTip(const std::string& str_tips) {
+  InitTipsByString(str_tips);
+  ShowTipsByString();
+}
+
+void SDK::InitTipsByString(const std::string& Tips) { Queue_Tips.push_back(Tips); }
+
+void SDK::ShowTipsByString() {
+  if (engine::GameObject* banner = UIController_Tips.get()) banner->SetActive(true);
+  if (!OpenTips) StartCoroutine(TipRoutine());
+}
+
+engine::Routine SDK::TipRoutine() {
+  OpenTips = true;
+  while (!Queue_Tips.empty()) {
+    // Each text taken shortens the queue while i grows, so one pass shows about half of the
+    // waiting texts before the pause.
+    for (size_t i = 0; i < Queue_Tips.size(); ++i) {
+      std::string text = Queue_Tips.front();
+      Queue_Tips.pop_front();
+      MDebug::Log("Tip:", text);
+      if (engine::GameObject* banner = UIController_Tips.get()) {
+        if (engine::GameObject* label = banner->FindDeep("Text_Tips")) {
+          if (auto* t = label->GetComponent<engine::Text>()) t->text = text;
+        }
+      }
+      co_await engine::WaitSeconds(static_cast<float>(i + 1) * 0.3f);
+    }
+    co_await engine::WaitSeconds(0.5f);
+  }
+  if (engine::GameObject* banner = UIController_Tips.get()) banner->SetActive(false);
+  OpenTips = false;
+}
+
+void StartServices() {
+  // The decryption key is deployment data: it comes from a setting, never from the code.
+  if (auto key = platform::ProcessEnvironment()(ConfigManager::kPasswordSetting)) {
+    ConfigManager::DefaultPassword = *key;
+  }
+  dispeller::InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
+    SDK* sdk = SDK::Instance();
+    return sdk && sdk->showrv(placement, std::move(reward));
+  });
+  engine::GameObject* object = engine::GameObject::Create("SDK");
+  object->AddComponent<SDK>();
+}
+
+}  // namespace Zelk
