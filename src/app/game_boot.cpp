@@ -4,6 +4,7 @@
 #include "frame/game_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/sdk/ad_mediation.h"
 #include "profile/enchance.h"
 #include "profile/statistics.h"
 #include "services/sdk.h"
@@ -25,7 +26,7 @@ void RegisterGameComponents() {
   RegisterWeaponComponents();
 }
 
-void BootGame(const CommandLine&) {
+void BootGame(const CommandLine& commandLine) {
   Statistics::SetFigureSources({
       .gameTime = [] { return TimeManager::time; },
       .timeText = [](float t) { return TimeManager::ToViewTimeStr(t); },
@@ -39,6 +40,8 @@ void BootGame(const CommandLine&) {
   engine::GameObject* root = engine::GameObject::Create("GameManager");
   engine::GameObject::DontDestroyOnLoad(root);
   root->AddComponent<GameManager>();
+  // A player closes the desktop test advert; headless runs let it close itself on its schedule.
+  platform::AdMediation::Instance().settings().autoClose = commandLine.headless;
   // The services start independently of the game's bootstrap, from their own object.
   Zelk::StartServices();
 }

@@ -8,7 +8,9 @@
 #include "services/ads/rewarded_advert_hooks.h"
 #include "services/config_manager.h"
 #include "services/m_debug.h"
+#include "services/m_error.h"
 #include "services/m_pay_mgr.h"
+#include "services/m_tracking_mgr.h"
 
 namespace Zelk {
 
@@ -98,7 +100,46 @@ engine::Routine SDK::TipRoutine() {
   OpenTips = false;
 }
 
+namespace {
+
+// Connects the ad managers to the configuration, the tips and the event tracking of the services.
+void InstallAdHooks() {
+  MAdHooks& hooks = MAdHooks::Get();
+  hooks.config = [] {
+    const ConfigManager::Max& max = ConfigManager::Instance().max;
+    return MMaxAdConfig{
+        max.Vaild,          max.SdkKey,      max.InterstitialAdUnitId, max.RewardedAdUnitId,
+        max.BannerAdUnitId, max.MRecAdUnitId};
+  };
+  hooks.ivInterval = [] { return ConfigManager::Instance().basic.IVInterval; };
+  hooks.showErrorTip = [](const std::string& code, const std::string& extra, const std::string&) {
+    MErrorCode kind = code == "AdShowFail" ? MErrorCode::AdShowFail : MErrorCode::AdNotReady;
+    MError error = MError::From(kind);
+    MDebug::ShowTip(error);
+    if (!extra.empty()) MDebug::Log("广告提示：", extra);
+  };
+  hooks.trackAdEvent = [](bool isRv, bool isOk, const std::string& placement) {
+    if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
+      sdk->EventMgr->TrackAdEvent(isRv, isOk, placement);
+  };
+  hooks.trackAdTrackingEvent = [](const std::string& state, const std::string& placement,
+                                  bool back) {
+    using AdState = MTrackingMgrEx::AdState;
+    for (AdState s : {AdState::RV_OK, AdState::RV_NoFill, AdState::IV_OK, AdState::IV_NoFill,
+                      AdState::RV_to_IV, AdState::IV_InCold}) {
+      if (MTrackingMgrEx::AdStateName(s) != state) continue;
+      if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
+        sdk->EventMgr->TrackAdTrackingEvent(s, placement, back);
+      return;
+    }
+    MDebug::LogError("未知的广告状态：", state);
+  };
+}
+
+}  // namespace
+
 void StartServices() {
+  InstallAdHooks();
   // The decryption key is deployment data: it comes from a setting, never from the code.
   if (auto key = platform::ProcessEnvironment()(ConfigManager::kPasswordSetting)) {
     ConfigManager::DefaultPassword = *key;
