@@ -8,19 +8,10 @@
 #include "profile/statistics.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
+#include "ui/view_refs.h"
 
 namespace dispeller {
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-void SetActive(const engine::Ref<engine::Button>& button, bool active) {
-  if (auto* b = button.get()) b->gameObject()->SetActive(active);
-}
-void SetInteractable(const engine::Ref<engine::Button>& button) {
-  if (auto* b = button.get()) b->interactable = true;
-}
 
 template <class T>
 T* ChildComponent(engine::GameObject* parent, const char* name) {
@@ -46,9 +37,9 @@ void ChapterEndView::Awake() {
 
 void ChapterEndView::Open(const ParamArgs& args) {
   gameObject()->SetActive(true);
-  SetInteractable(Btn_Continue);
-  SetInteractable(Btn_Home);
-  SetInteractable(Btn_Rebirth);
+  SetInteractable(Btn_Continue, true);
+  SetInteractable(Btn_Home, true);
+  SetInteractable(Btn_Rebirth, true);
   isVictory = ParamArg<bool>(args, 0, false);
   isFakeDeath = ParamArg<bool>(args, 1, false);
   SetActive(Img_Victory, false);

@@ -18,24 +18,12 @@
 #include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
+#include "ui/view_refs.h"
 #include "weapons/equipment_item.h"
 #include "weapons/equipment_manager.h"
 
 namespace dispeller {
 namespace {
-
-void SetActive(const engine::Ref<engine::GameObject>& object, bool active) {
-  if (auto* o = object.get()) o->SetActive(active);
-}
-void SetActive(const engine::Ref<engine::Button>& button, bool active) {
-  if (auto* b = button.get()) b->gameObject()->SetActive(active);
-}
-void SetActive(const engine::Ref<engine::Image>& image, bool active) {
-  if (auto* i = image.get()) i->gameObject()->SetActive(active);
-}
-void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
-  if (auto* b = button.get()) b->interactable = interactable;
-}
 
 template <class T>
 T* At(const std::vector<engine::Ref<T>>& list, int32_t index) {

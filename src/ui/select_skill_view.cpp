@@ -12,6 +12,7 @@
 #include "progression/bonus.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
+#include "ui/view_refs.h"
 #include "weapons/equipment.h"
 #include "weapons/equipment_manager.h"
 #include "weapons/skill_prop.h"
@@ -44,10 +45,6 @@ void SetIcon(engine::GameObject* parent, std::string_view name,
 void SetBgAlpha(engine::GameObject* card, float alpha) {
   if (engine::GameObject* bg = Child(card, "Bg"))
     if (auto* image = bg->GetComponent<engine::Image>()) image->color.a = alpha;
-}
-
-void SetInteractable(const engine::Ref<engine::Button>& button, bool interactable) {
-  if (auto* b = button.get()) b->interactable = interactable;
 }
 
 // Seconds of a millisecond value in the general decimal form (1500 gives "1.5").

@@ -12,9 +12,13 @@
 #include "platform/device/temp_folder.h"
 #include "sturdy_hero_assets.h"
 #include "support/program_run.h"
+#include "support/run_log.h"
 
+using testing_support::LogLine;
+using testing_support::Matching;
 using testing_support::Quote;
 using testing_support::ReadFile;
+using testing_support::ReadLog;
 using testing_support::RunProgram;
 using testing_support::SturdyHeroAssets;
 using testing_support::TempFolder;
@@ -23,35 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct LogLine {
-  int frame = 0;
-  std::string level;
-  std::string text;
-};
-
-std::vector<LogLine> ReadLog(const fs::path& file) {
-  std::vector<LogLine> lines;
-  std::istringstream in(ReadFile(file));
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t a = line.find('\t'), b = line.find('\t', a + 1);
-    if (a == std::string::npos || b == std::string::npos) continue;
-    lines.push_back(
-        {std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
-  }
-  return lines;
-}
-
-std::vector<const LogLine*> Matching(const std::vector<LogLine>& log, const std::string& needle) {
-  std::vector<const LogLine*> found;
-  for (const LogLine& line : log)
-    if (line.text.find(needle) != std::string::npos) found.push_back(&line);
-  return found;
-}
-
 TEST(BattlefieldRun, ChapterOneBuildsAroundTheHeroThenSendsPacksAndTheFirstBoss) {
   TempFolder data;
-  // With no weapons yet nothing keeps the horde off the hero: it gets a million hit points.
+  // An unattended hero falls to the horde long before the first boss: it gets a million hit
+  // points, and a harmless weapon so no level-up choice or chest holds the clock.
   const fs::path assets = SturdyHeroAssets(data);
   ASSERT_NE(ReadFile(assets / "Data" / "charactor.csv").find(",1000000,"), std::string::npos);
   // Eight frames a second keep the game clock on exact binary fractions; the five-times clock,

@@ -15,43 +15,21 @@
 #include "platform/device/temp_folder.h"
 #include "sturdy_hero_assets.h"
 #include "support/program_run.h"
+#include "support/run_log.h"
 
+using testing_support::Find;
+using testing_support::LogLine;
+using testing_support::Matching;
 using testing_support::Quote;
 using testing_support::ReadFile;
+using testing_support::ReadLog;
 using testing_support::RunProgram;
 using testing_support::TempFolder;
 
 namespace {
 
-struct LogLine {
-  int frame = 0;
-  std::string level;
-  std::string text;
-};
-
-std::vector<LogLine> ReadLog(const std::filesystem::path& file) {
-  std::vector<LogLine> lines;
-  std::istringstream in(ReadFile(file));
-  std::string line;
-  while (std::getline(in, line)) {
-    size_t a = line.find('\t'), b = line.find('\t', a + 1);
-    if (a == std::string::npos || b == std::string::npos) continue;
-    lines.push_back({std::stoi(line.substr(0, a)), line.substr(a + 1, b - a - 1), line.substr(b + 1)});
-  }
-  return lines;
-}
-
-/// Index of the first line at or after `from` whose text contains `needle`, or -1.
-int Find(const std::vector<LogLine>& log, const std::string& needle, int from = 0) {
-  for (int i = from; i < static_cast<int>(log.size()); ++i)
-    if (log[i].text.find(needle) != std::string::npos) return i;
-  return -1;
-}
-
 int Count(const std::vector<LogLine>& log, const std::string& needle) {
-  int n = 0;
-  for (const auto& line : log) n += line.text.find(needle) != std::string::npos;
-  return n;
+  return static_cast<int>(Matching(log, needle).size());
 }
 
 /// The save file decoded by nlohmann-json's standard BSON reader.
