@@ -7,6 +7,7 @@
 #include "frame/update_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "profile/player.h"
 #include "ui/audio_manager.h"
@@ -115,7 +116,7 @@ void MainView::UpdateUI() {
 void MainView::SetChapterUI(int32_t chapterNumber) {
   if (auto* icon = Img_ChapterIcon.get())
     icon->sprite = engine::Resources::LoadSprite("ChapterIcon/Chapter_" + std::to_string(PictureIndex(chapterNumber)));
-  if (auto* name = Txt_ChapterName.get()) name->text = "CHAPTER " + std::to_string(chapterNumber);
+  if (auto* name = Txt_ChapterName.get()) name->text = engine::Strings::Format("chapter.name", {std::to_string(chapterNumber)});
 }
 
 void MainView::SelectTag(int key) {

@@ -175,6 +175,13 @@ bool SdlBackend::IsFullscreen() const {
   return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
 }
 
+bool SdlBackend::WindowedSize(int& width, int& height) const {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return false;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return width > 0 && height > 0;
+}
+
 void SdlBackend::ToggleFullscreen() {
   if (SDL_SetWindowFullscreen(window_.get(), IsFullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     Log::Error(std::string("Cannot switch fullscreen: ") + SDL_GetError());

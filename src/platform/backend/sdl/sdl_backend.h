@@ -25,6 +25,7 @@ class SdlBackend : public Backend {
   bool HasFocus() const override { return hasFocus_; }
   void ToggleFullscreen() override;
   bool IsFullscreen() const override;
+  bool WindowedSize(int& width, int& height) const override;
   bool IsHeadless() const override { return false; }
   int LastGeometryCalls() const override { return device_->LastGeometryCalls(); }
 
