@@ -12,6 +12,7 @@
 #include "profile/player.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
+#include "ui/settings_view.h"
 #include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
 
@@ -58,6 +59,11 @@ void MainView::Awake() {
       chapter = Player::Instance().ResetGame();
       SetChapterUI(chapter);
       UpdateUI();
+    });
+  if (auto* gear = Btn_Settings.get())
+    gear->AddListener([] {
+      AudioManager::Instance().PlaySound("ButtonClip");
+      SettingsView::Show();
     });
   for (size_t i = 0; i < TagButtons.size(); ++i)
     if (auto* tab = TagButtons[i].get())

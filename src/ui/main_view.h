@@ -33,6 +33,8 @@ class MainView : public BaseView {
   engine::Ref<engine::GameObject> SkillInfoItem;
   /// Hint arrow towards the enhancements after a lost run.
   engine::Ref<engine::GameObject> DownArrow;
+  /// The gear: opens the settings.
+  engine::Ref<engine::Button> Btn_Settings;
   std::vector<engine::Ref<engine::GameObject>> skillInfoItems;
   int32_t chapter = 1;
   bool isVictoy = true;

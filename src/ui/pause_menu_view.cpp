@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "ui/audio_manager.h"
 #include "ui/held_item_rows.h"
+#include "ui/settings_view.h"
 
 namespace dispeller {
 
@@ -15,6 +16,11 @@ void PauseMenuView::Awake() {
   BaseView::Awake();
   if (auto* b = Btn_Resume.get()) b->AddListener([this] { Resume(); });
   if (auto* b = Btn_Home.get()) b->AddListener([this] { GoHome(); });
+  if (auto* b = Btn_Settings.get())
+    b->AddListener([] {
+      AudioManager::Instance().PlaySound("ButtonClip");
+      SettingsView::Show();
+    });
   if (auto* item = SkillItemObj.get()) item->SetActive(false);
   if (auto* item = BonusItemObj.get()) item->SetActive(false);
 }

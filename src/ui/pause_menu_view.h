@@ -19,6 +19,8 @@ class PauseMenuView : public BaseView {
  public:
   engine::Ref<engine::Button> Btn_Resume;
   engine::Ref<engine::Button> Btn_Home;
+  /// The gear: opens the settings above the menu.
+  engine::Ref<engine::Button> Btn_Settings;
   engine::Ref<engine::GameObject> SkillItemsLayout;
   engine::Ref<engine::GameObject> SkillItemObj;
   engine::Ref<engine::GameObject> BonusItemsLayout;
