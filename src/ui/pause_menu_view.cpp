@@ -45,6 +45,11 @@ void PauseMenuView::SetTakesInput(bool takesInput) {
   if (auto* group = inputGroup.get()) group->interactable = group->blocksRaycasts = takesInput;
 }
 
+void PauseMenuView::OnBack() {
+  if (viewAniState == ViewAniState::closing || endingRun_) return;
+  Resume();
+}
+
 void PauseMenuView::Resume() {
   AudioManager::Instance().PlaySound("ButtonClip");
   CloseSelfAni(ViewAniType::ChainUp);

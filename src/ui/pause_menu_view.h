@@ -37,6 +37,8 @@ class PauseMenuView : public BaseView {
   /// Stops taking input and resumes the game clock, unless the home button ended the run.
   void Close() override;
   void OnCloseAniComplete() override;
+  /// Back resumes, as the resume button does.
+  void OnBack() override;
 
   /// The weapon row: the level always, the evolution mark when evolved.
   void UpdateSkillItems();

@@ -31,7 +31,9 @@ void RegisterUiComponents() {
       .Field("SkillInfoLayout", &MainView::SkillInfoLayout)
       .Field("SkillInfoItem", &MainView::SkillInfoItem)
       .Field("DownArrow", &MainView::DownArrow)
-      .Field("Btn_Settings", &MainView::Btn_Settings);
+      .Field("Btn_Settings", &MainView::Btn_Settings)
+      .Field("Btn_ChapterPrev", &MainView::Btn_ChapterPrev)
+      .Field("Btn_ChapterNext", &MainView::Btn_ChapterNext);
   ComponentRegistry::Register<ChapterView>("ChapterView")
       .Field("Txt_Title", &ChapterView::Txt_Title)
       .Field("Txt_SubTitle", &ChapterView::Txt_SubTitle)

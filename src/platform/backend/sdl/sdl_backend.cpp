@@ -60,6 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     Log::Error("No audio device (" + audioError + "); playing without sound");
     backend->audio_ = std::make_unique<SilentAudioDevice>();
   }
+  backend->controllers_ = std::make_unique<GameControllers>();
   return backend;
 }
 
@@ -85,6 +86,7 @@ void SdlBackend::ReleasePointers() {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+  if (controllers_ && controllers_->HandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
