@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/graphic.h"
+
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ref.h"
@@ -21,6 +23,12 @@ class PauseMenuView : public BaseView {
   engine::Ref<engine::Button> Btn_Home;
   /// The gear: opens the settings above the menu.
   engine::Ref<engine::Button> Btn_Settings;
+  /// The hero's health, "current / maximum".
+  engine::Ref<engine::Text> Txt_Health;
+  /// Container and hidden template ("Txt_Name", "Txt_Value") of the sixteen statistics.
+  engine::Ref<engine::GameObject> StatsLayout;
+  engine::Ref<engine::GameObject> StatItemObj;
+  std::vector<engine::Ref<engine::GameObject>> showingStatItems;
   engine::Ref<engine::GameObject> SkillItemsLayout;
   engine::Ref<engine::GameObject> SkillItemObj;
   engine::Ref<engine::GameObject> BonusItemsLayout;
@@ -43,6 +51,8 @@ class PauseMenuView : public BaseView {
   /// The weapon row: the level always, the evolution mark when evolved.
   void UpdateSkillItems();
   void UpdateBonusItems();
+  /// The hero's health and the sixteen statistics with their units, in two columns.
+  void UpdateStats();
 
  private:
   void Resume();

@@ -72,7 +72,10 @@ void RegisterUiComponents() {
       .Field("BonusItemsLayout", &PauseMenuView::BonusItemsLayout)
       .Field("BonusItemObj", &PauseMenuView::BonusItemObj)
       .Field("inputGroup", &PauseMenuView::inputGroup)
-      .Field("Btn_Settings", &PauseMenuView::Btn_Settings);
+      .Field("Btn_Settings", &PauseMenuView::Btn_Settings)
+      .Field("Txt_Health", &PauseMenuView::Txt_Health)
+      .Field("StatsLayout", &PauseMenuView::StatsLayout)
+      .Field("StatItemObj", &PauseMenuView::StatItemObj);
   ComponentRegistry::Register<GameInfoView>("GameInfoView")
       .Field("Txt_monsterCont", &GameInfoView::Txt_monsterCont)
       .Field("Txt_expPointCount", &GameInfoView::Txt_expPointCount)
