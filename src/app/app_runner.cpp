@@ -7,6 +7,7 @@
 #include "app/asset_paths.h"
 #include "app/bench_runner.h"
 #include "app/game_boot.h"
+#include "app/label_dump.h"
 #include "data/data_check.h"
 #include "platform/device/device_info.h"
 #include "platform/engine/application.h"
@@ -170,6 +171,18 @@ void AppRunner::Draw() {
   }
 }
 
+void AppRunner::DumpLabels() {
+  const long long frame = engine::Time::frameCount;
+  for (const ScreenshotRequest& request : commandLine_.textDumps) {
+    if (request.frame != frame) continue;
+    if (WriteShownLabels(request.file))
+      engine::Log::Info("Labels of frame " + std::to_string(frame) + ": " + request.file.string());
+    else
+      engine::Log::Error("Labels of frame " + std::to_string(frame) + " could not be written to " +
+                         request.file.string());
+  }
+}
+
 bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
@@ -188,6 +201,7 @@ bool AppRunner::Frame(float deltaTime) {
     if (commandLine_.frames && engine::Time::frameCount >= *commandLine_.frames) keepGoing = false;
   }
   Draw();
+  DumpLabels();
   return keepGoing && !QuitRequested();
 }
 
