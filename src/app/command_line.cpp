@@ -341,8 +341,9 @@ Files:
 
 Device:
   --debug               development-build behaviour: test keys, debug overlay, debug menu
-  --lang zh|en          the system language the services see (default: from the locale,
-                        the first set of LC_ALL, LC_MESSAGES, LANG)
+  --lang zh|en          the system language (default: from the locale, the first set of
+                        LC_ALL, LC_MESSAGES, LANG); the screens and the services' tips
+                        show it unless the settings chose a language
 
 Window (not with --headless):
   --window WxH          window size in pixels (default 540x960)

@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 
 namespace platform {
@@ -76,12 +77,13 @@ void TestAdvertView::CloseAdvert() {
 }
 
 void TestAdvertView::RefreshTexts() {
+  const bool rewarded = format_ == AdFormat::Rewarded;
   if (engine::Text* title = Txt_Title.get())
-    title->text = std::string(format_ == AdFormat::Rewarded ? "激励广告" : "插屏广告") + " (测试)";
+    title->text = engine::Strings::Get(rewarded ? "advert.rewarded" : "advert.interstitial");
   engine::Text* countdown = Txt_Countdown.get();
   if (!countdown) return;
   if (completed_) {
-    countdown->text = format_ == AdFormat::Rewarded ? "奖励已获得，可以关闭" : "广告结束，可以关闭";
+    countdown->text = engine::Strings::Get(rewarded ? "advert.rewardGranted" : "advert.finished");
   } else {
     countdown->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
   }
