@@ -49,6 +49,9 @@ class BaseView : public engine::Component {
   virtual bool TakesMenuFocus() const { return true; }
   /// Esc or the controller's B while this view is the topmost menu: go back (close, resume).
   virtual void OnBack() {}
+  /// The language on screen changed: texts the view wrote itself are written again (labels with
+  /// a key follow by themselves).
+  virtual void OnLanguageChanged() {}
 };
 
 }  // namespace dispeller

@@ -47,6 +47,7 @@ class PauseMenuView : public BaseView {
   void OnCloseAniComplete() override;
   /// Back resumes, as the resume button does.
   void OnBack() override;
+  void OnLanguageChanged() override { UpdateStats(); }
 
   /// The weapon row: the level always, the evolution mark when evolved.
   void UpdateSkillItems();

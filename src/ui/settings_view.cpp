@@ -52,8 +52,11 @@ void SettingsView::Awake() {
   wire(Btn_EffectsDown, [](GameSettings& s) { s.SetEffectsVolume(s.effectsVolume - step); });
   wire(Btn_EffectsUp, [](GameSettings& s) { s.SetEffectsVolume(s.effectsVolume + step); });
   wire(Btn_Fullscreen, [](GameSettings& s) { s.SetFullscreen(!s.fullscreen); });
-  wire(Btn_Language,
-       [](GameSettings& s) { s.SetLanguage(GameSettings::NextLanguage(s.language)); });
+  wire(Btn_Language, [](GameSettings& s) {
+    s.SetLanguage(GameSettings::NextLanguage(s.language));
+    for (const auto& [name, view] : UIManager::Instance().views)
+      if (BaseView* v = view.get()) v->OnLanguageChanged();
+  });
   wire(Btn_DamageNumbers, [](GameSettings& s) { s.SetDamageNumbers(!s.damageNumbers); });
   if (auto* b = Btn_Close.get()) b->AddListener([this] { OnBack(); });
 }

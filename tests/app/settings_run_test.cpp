@@ -181,3 +181,24 @@ TEST(ChapterRun, ReplayingChapterOneAfterUnlockingThreeKeepsThreeUnlocked) {
   EXPECT_EQ(LabelEndingWith(ReadLabels(data / "after.jsonl"), "Txt_ChapterName"), "CHAPTER 2");
   EXPECT_EQ(ReadSave(data)["Chapter"], 3);
 }
+
+TEST(SettingsRun, ALanguageChosenInThePauseMenuReachesTheMenuAtOnce) {
+  TempFolder data;
+  auto script = WriteScript(data, {R"({"frame":20,"type":"click","target":"Btn_Start"})",
+                                   R"({"frame":200,"type":"key","key":"Escape"})",
+                                   R"({"frame":240,"type":"click","target":"Btn_Settings"})",
+                                   R"({"frame":280,"type":"click","target":"Btn_Language"})",
+                                   R"({"frame":282,"type":"click","target":"Btn_Language"})",
+                                   R"({"frame":284,"type":"click","target":"Btn_Close"})"});
+  RunGame(data, "--frames 330 --lang zh --input " + Quote(script.string()) + " --texts 230:" +
+                    Quote((data / "zh.jsonl").string()) + " --texts 325:" +
+                    Quote((data / "en.jsonl").string()));
+  auto zh = ReadLabels(data / "zh.jsonl");
+  auto en = ReadLabels(data / "en.jsonl");
+  EXPECT_EQ(LabelEndingWith(zh, "Btn_Resume/Text"), "继续游戏");
+  EXPECT_EQ(LabelEndingWith(en, "Btn_Resume/Text"), "Resume");
+  // The statistics share one path; the last listed is the sixteenth.
+  EXPECT_EQ(LabelEndingWith(zh, "StatItemObj/Txt_Name"), "复活次数");
+  EXPECT_EQ(LabelEndingWith(en, "StatItemObj/Txt_Name"), "Revivals");
+  EXPECT_EQ(LabelEndingWith(en, "Txt_Health").substr(0, 6), "Health");
+}
