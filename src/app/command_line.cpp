@@ -259,6 +259,11 @@ Error CheckCombinations(const CommandLine& c, const std::set<std::string, std::l
       if (shot.frame > *c.frames)
         return "--screenshot " + std::to_string(shot.frame) + ":" + shot.file.string() +
                " would never be taken: the run stops after --frames " + std::to_string(*c.frames);
+    for (const auto& dump : c.textDumps)
+      if (dump.frame > *c.frames)
+        return "--texts " + std::to_string(dump.frame) + ":" + dump.file.string() +
+               " would never be written: the run stops after --frames " +
+               std::to_string(*c.frames);
   }
   return std::nullopt;
 }
