@@ -38,9 +38,9 @@ std::string DisplayTexts::WeaponDescription(EquipmentType type) {
   const std::string key = WeaponKeyOf(type);
   if (type != EquipmentType::Shield) return engine::Strings::Get("weapon." + key + ".desc");
   // The table keeps the shield's absorbed points in "Damage" and its time in ms in "Duration".
-  return engine::Strings::Format("weapon." + key + ".desc",
-                                 {Number(SkillCell(key, "Damage")),
-                                  Number(SkillCell(key, "Duration") / 1000.0f)});
+  return engine::Strings::Format(
+      "weapon." + key + ".desc",
+      {Number(SkillCell(key, "Damage")), Number(SkillCell(key, "Duration") / 1000.0f)});
 }
 
 std::string DisplayTexts::BonusName(BonusType type) {

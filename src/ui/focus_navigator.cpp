@@ -150,7 +150,8 @@ std::optional<engine::Vector2> FocusNavigator::StepThisFrame() {
     stickCentred_ = true;
   } else if (stickCentred_ && stick.magnitude() >= kStickStep) {
     stickCentred_ = false;
-    if (std::fabs(stick.x) > std::fabs(stick.y)) return engine::Vector2{stick.x > 0 ? 1.0f : -1.0f, 0};
+    if (std::fabs(stick.x) > std::fabs(stick.y))
+      return engine::Vector2{stick.x > 0 ? 1.0f : -1.0f, 0};
     return engine::Vector2{0, stick.y > 0 ? 1.0f : -1.0f};
   }
   return std::nullopt;

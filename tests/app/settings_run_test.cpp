@@ -1,9 +1,9 @@
 // Program runs of the player-facing choices: the language on screen, settings kept across a
 // restart, a level-up choice played with a controller alone, and the chapter choice.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -73,8 +73,8 @@ TEST(LanguageRun, TheLangOptionChoosesTheLanguageOfEveryLabel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lang);
     TempFolder data;
-    RunGame(data, "--frames 12 --lang " + std::string(c.lang) + " --texts 12:" +
-                  Quote((data / "labels.jsonl").string()));
+    RunGame(data, "--frames 12 --lang " + std::string(c.lang) +
+                      " --texts 12:" + Quote((data / "labels.jsonl").string()));
     auto labels = ReadLabels(data / "labels.jsonl");
     EXPECT_EQ(LabelEndingWith(labels, "Btn_Start/Text"), c.start);
     EXPECT_EQ(LabelEndingWith(labels, "Btn_Reset/Text"), c.reset);
@@ -96,16 +96,16 @@ TEST(SettingsRun, ChangedSettingsSurviveARestart) {
                                    R"({"frame":62,"type":"click","target":"Btn_Language"})",
                                    R"({"frame":64,"type":"click","target":"Btn_MusicDown"})",
                                    R"({"frame":66,"type":"click","target":"Btn_DamageNumbers"})"});
-  RunGame(data, "--frames 80 --lang zh --input " + Quote(script.string()) + " --texts 70:" +
-                Quote((data / "first.jsonl").string()));
+  RunGame(data, "--frames 80 --lang zh --input " + Quote(script.string()) +
+                    " --texts 70:" + Quote((data / "first.jsonl").string()));
   auto first = ReadLabels(data / "first.jsonl");
   EXPECT_EQ(LabelEndingWith(first, "Title/Text"), "Settings");
   EXPECT_EQ(LabelEndingWith(first, "Btn_Language/Text"), "English");
 
   auto reopen = WriteScript(data, {R"({"frame":20,"type":"click","target":"Btn_Settings"})"});
-  RunGame(data, "--frames 70 --lang zh --input " + Quote(reopen.string()) + " --texts 10:" +
-                Quote((data / "home.jsonl").string()) + " --texts 60:" +
-                Quote((data / "again.jsonl").string()));
+  RunGame(data, "--frames 70 --lang zh --input " + Quote(reopen.string()) +
+                    " --texts 10:" + Quote((data / "home.jsonl").string()) +
+                    " --texts 60:" + Quote((data / "again.jsonl").string()));
   EXPECT_EQ(LabelEndingWith(ReadLabels(data / "home.jsonl"), "Btn_Start/Text"), "Start");
   auto again = ReadLabels(data / "again.jsonl");
   EXPECT_EQ(LabelEndingWith(again, "Txt_MusicValue"), "90 %");
@@ -169,10 +169,10 @@ TEST(ChapterRun, ReplayingChapterOneAfterUnlockingThreeKeepsThreeUnlocked) {
                                    R"({"frame":30,"type":"click","target":"Btn_Start"})",
                                    R"({"frame":300,"type":"key","key":"Keypad 4"})",
                                    R"({"frame":420,"type":"click","target":"Btn_Continue"})"});
-  RunGame(data, "--debug --frames 460 --input " + Quote(script.string()) + " --texts 10:" +
-                Quote((data / "before.jsonl").string()) + " --texts 25:" +
-                Quote((data / "chosen.jsonl").string()) + " --texts 455:" +
-                Quote((data / "after.jsonl").string()));
+  RunGame(data, "--debug --frames 460 --input " + Quote(script.string()) +
+                    " --texts 10:" + Quote((data / "before.jsonl").string()) +
+                    " --texts 25:" + Quote((data / "chosen.jsonl").string()) +
+                    " --texts 455:" + Quote((data / "after.jsonl").string()));
   EXPECT_EQ(LabelEndingWith(ReadLabels(data / "before.jsonl"), "Txt_ChapterName"), "CHAPTER 3");
   EXPECT_EQ(LabelEndingWith(ReadLabels(data / "chosen.jsonl"), "Txt_ChapterName"), "CHAPTER 1");
   auto log = ReadLog(data / "run.log");
@@ -190,9 +190,9 @@ TEST(SettingsRun, ALanguageChosenInThePauseMenuReachesTheMenuAtOnce) {
                                    R"({"frame":280,"type":"click","target":"Btn_Language"})",
                                    R"({"frame":282,"type":"click","target":"Btn_Language"})",
                                    R"({"frame":284,"type":"click","target":"Btn_Close"})"});
-  RunGame(data, "--frames 330 --lang zh --input " + Quote(script.string()) + " --texts 230:" +
-                    Quote((data / "zh.jsonl").string()) + " --texts 325:" +
-                    Quote((data / "en.jsonl").string()));
+  RunGame(data, "--frames 330 --lang zh --input " + Quote(script.string()) +
+                    " --texts 230:" + Quote((data / "zh.jsonl").string()) +
+                    " --texts 325:" + Quote((data / "en.jsonl").string()));
   auto zh = ReadLabels(data / "zh.jsonl");
   auto en = ReadLabels(data / "en.jsonl");
   EXPECT_EQ(LabelEndingWith(zh, "Btn_Resume/Text"), "继续游戏");

@@ -10,21 +10,36 @@ namespace {
 
 const char* ButtonName(Uint8 button) {
   switch (button) {
-    case SDL_CONTROLLER_BUTTON_A: return "A";
-    case SDL_CONTROLLER_BUTTON_B: return "B";
-    case SDL_CONTROLLER_BUTTON_X: return "X";
-    case SDL_CONTROLLER_BUTTON_Y: return "Y";
-    case SDL_CONTROLLER_BUTTON_BACK: return "Back";
-    case SDL_CONTROLLER_BUTTON_START: return "Start";
-    case SDL_CONTROLLER_BUTTON_LEFTSTICK: return "LeftStick";
-    case SDL_CONTROLLER_BUTTON_RIGHTSTICK: return "RightStick";
-    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "LeftShoulder";
-    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "RightShoulder";
-    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "DPadUp";
-    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "DPadDown";
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "DPadLeft";
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "DPadRight";
-    default: return nullptr;
+    case SDL_CONTROLLER_BUTTON_A:
+      return "A";
+    case SDL_CONTROLLER_BUTTON_B:
+      return "B";
+    case SDL_CONTROLLER_BUTTON_X:
+      return "X";
+    case SDL_CONTROLLER_BUTTON_Y:
+      return "Y";
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return "Back";
+    case SDL_CONTROLLER_BUTTON_START:
+      return "Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return "LeftStick";
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return "RightStick";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return "LeftShoulder";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return "RightShoulder";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return "DPadUp";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "DPadDown";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "DPadLeft";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "DPadRight";
+    default:
+      return nullptr;
   }
 }
 
@@ -32,13 +47,26 @@ const char* ButtonName(Uint8 button) {
 void PushAxis(Uint8 axis, Sint16 raw) {
   const float value = static_cast<float>(raw) / 32767.0f;
   switch (axis) {
-    case SDL_CONTROLLER_AXIS_LEFTX: Input::PushAxis("LeftX", value); break;
-    case SDL_CONTROLLER_AXIS_LEFTY: Input::PushAxis("LeftY", -value); break;
-    case SDL_CONTROLLER_AXIS_RIGHTX: Input::PushAxis("RightX", value); break;
-    case SDL_CONTROLLER_AXIS_RIGHTY: Input::PushAxis("RightY", -value); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: Input::PushAxis("TriggerLeft", value); break;
-    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: Input::PushAxis("TriggerRight", value); break;
-    default: break;
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      Input::PushAxis("LeftX", value);
+      break;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      Input::PushAxis("LeftY", -value);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      Input::PushAxis("RightX", value);
+      break;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      Input::PushAxis("RightY", -value);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      Input::PushAxis("TriggerLeft", value);
+      break;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      Input::PushAxis("TriggerRight", value);
+      break;
+    default:
+      break;
   }
 }
 
