@@ -235,3 +235,17 @@ TEST_F(SdlBackendTest, ControllerButtonsAreKeysAndSticksAreAxesWithUpPositive) {
   EXPECT_FALSE(Input::ControllerRemovedThisFrame());
   Input::Reset();
 }
+
+// The size the settings remember is the windowed one; fullscreen reports none.
+TEST_F(SdlBackendTest, TheWindowedSizeIsReportedOnlyWhileWindowed) {
+  Open(600, 1000);
+  int width = 0, height = 0;
+  ASSERT_TRUE(backend_->WindowedSize(width, height));
+  EXPECT_EQ(width, 600);
+  EXPECT_EQ(height, 1000);
+  backend_->ToggleFullscreen();
+  backend_->PumpEvents();
+  if (backend_->IsFullscreen()) {
+    EXPECT_FALSE(backend_->WindowedSize(width, height));
+  }
+}
