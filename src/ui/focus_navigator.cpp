@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
+#include "platform/sdk/test_advert_view.h"
 #include "ui/base_view.h"
 #include "ui/ui_manager.h"
 
@@ -158,7 +159,8 @@ std::optional<engine::Vector2> FocusNavigator::StepThisFrame() {
 }
 
 void FocusNavigator::Update() {
-  BaseView* menu = TopMenu();
+  // An advert covers the menus and takes the keys itself.
+  BaseView* menu = platform::TestAdvertView::IsShowing() ? nullptr : TopMenu();
   const std::optional<engine::Vector2> step = StepThisFrame();
   const bool press = AnyDown({"Return", "Keypad Enter", "Pad A"});
   if (!menu) {

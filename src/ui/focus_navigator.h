@@ -19,8 +19,8 @@ class FocusNavigator : public engine::Component {
  public:
   /// A stick tilted this far (of 1) counts as one step; it must come back before the next.
   static constexpr float kStickStep = 0.6f;
-  /// Sorting order of the frame's canvas: above every view.
-  static constexpr int kFrameOrder = 1000;
+  /// Sorting order of the frame's canvas: above every view, below an advert.
+  static constexpr int kFrameOrder = 900;
 
   /// The last created navigator, if any.
   static FocusNavigator* Current();
