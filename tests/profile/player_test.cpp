@@ -93,11 +93,12 @@ TEST(PlayerSaveFile, FirstStartWritesTheNewProfileAndTheNextStartReadsIt) {
   EXPECT_TRUE(log.Contains("读取玩家存档"));
   EXPECT_TRUE(log.Errors().empty());
 
-  // A shorter record replaces a longer one completely.
+  // A shorter record replaces a longer one completely; the one before it is the backup.
   second.playerInfo.UnlockedCharacters.clear();
   ASSERT_TRUE(second.Save());
   EXPECT_EQ(Player(folder.Path()).playerInfo, second.playerInfo);
-  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db"}));
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db", "save.db.backup"}));
+  EXPECT_EQ(ReadBack(folder / "save.db.backup"), first.playerInfo);
 }
 
 TEST(PlayerSaveFile, FileWithBytesAfterTheDocumentLoads) {
@@ -134,7 +135,9 @@ TEST(PlayerSaveFile, UnreadableFileIsKeptAsideAndANewProfileStarts) {
       {"levels not a map", Bson(With("enchanceLevels", json::array({0, 0}))), "enchance"},
       {"unknown enhancement", Bson(With("enchanceLevels", {{"16", 1}})), "16"},
       {"level as text", Bson(With("enchanceLevels", {{"3", "2"}})), "3"},
-      {"nested far too deep", DeeplyNested(200000), "nested"},
+      {"nested far too deep", DeeplyNested(20000), "nested"},
+      {"larger than a profile can be", Bson(With("UnlockedCharacters", {std::string(300000, 'x')})),
+       "more than the 262144 allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,8 +201,9 @@ TEST(PlayerSaveFile, FailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(saved);
   EXPECT_TRUE(log.Contains("保存存档失败"));
   EXPECT_FALSE(log.Contains("保存成功！"));
+  EXPECT_EQ(player.notice(), dispeller::ProfileNotice::SaveFailed);
   EXPECT_EQ(ReadFile(folder / "save.db"), before);
-  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db"}));
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db", "save.db.backup"}));
 }
 
 TEST(PlayerSaveFile, WithoutADataFolderTheProfileStaysInMemory) {

@@ -12,6 +12,8 @@ namespace platform {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
+// Preferences are a few switches and settings; a larger file is damaged or not ours.
+constexpr size_t kMaxFileBytes = 1 << 20;
 
 void LogAll(const std::vector<std::string>& errors) {
   for (const auto& line : errors) engine::Log::Error(line);
@@ -177,20 +179,23 @@ void Prefs::Load(std::vector<std::string>& errors) {
   if (file.empty() || !std::filesystem::exists(file, ec)) return;
 
   std::string error;
-  auto text = ReadWholeFile(file, error);
-  if (!text) {
+  ReadProblem problem = ReadProblem::None;
+  auto text = ReadWholeFile(file, kMaxFileBytes, error, &problem);
+  if (!text && problem != ReadProblem::TooLarge) {
     errors.push_back("Prefs: " + error + "; starting with empty preferences");
     return;
   }
 
   nlohmann::json document;
-  std::string damage;
-  try {
-    document = nlohmann::json::parse(*text);
-    if (!document.is_object()) damage = "it does not hold a JSON object";
-  } catch (const nlohmann::json::exception& e) {
-    // Not only syntax errors: a number too large for a double is an out_of_range error.
-    damage = e.what();
+  std::string damage = text ? "" : error;
+  if (text) {
+    try {
+      document = nlohmann::json::parse(*text);
+      if (!document.is_object()) damage = "it does not hold a JSON object";
+    } catch (const nlohmann::json::exception& e) {
+      // Not only syntax errors: a number too large for a double is an out_of_range error.
+      damage = e.what();
+    }
   }
   if (!damage.empty()) {
     // Keep the damaged file for inspection; the next Save writes a fresh one.
