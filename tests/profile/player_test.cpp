@@ -252,3 +252,69 @@ TEST(PlayerProfile, GoldLevelsAndResetChangeOnlyTheProfileInMemory) {
   Player::SetCoinChangedListener({});
   Player::SetEnchanceReset({});
 }
+
+// Every changed save first keeps the good file it replaces as the backup; a damaged save then
+// falls back to that backup (the player loses one save at most) and the home screen is told.
+TEST(PlayerSaveFile, DamagedSaveFallsBackToTheLastGoodOne) {
+  PlayerInfo older, newer;
+  older.Coin = 100;
+  newer.Coin = 250;
+  newer.Chapter = 4;
+  {
+    TempFolder folder;
+    Player player(folder.Path());
+    player.playerInfo = older;
+    ASSERT_TRUE(player.Save());
+    player.playerInfo = newer;
+    ASSERT_TRUE(player.Save());
+    ASSERT_TRUE(player.Save());  // unchanged: the backup stays the one before
+    EXPECT_EQ(ReadBack(folder / "save.db"), newer);
+    EXPECT_EQ(ReadBack(folder / "save.db.backup"), older);
+  }
+  const struct {
+    const char* name;
+    std::optional<std::string> save;    // none: no file
+    std::optional<std::string> backup;  // none: no file
+    PlayerInfo loaded;
+    dispeller::ProfileNotice notice;
+    const char* line;
+  } cases[] = {
+      {"damaged save, good backup", "junk", older.ToBson(), older,
+       dispeller::ProfileNotice::RestoredFromBackup, "已从备份恢复"},
+      {"damaged save, damaged backup", "junk", "junk too", PlayerInfo{},
+       dispeller::ProfileNotice::StartedAnew, "备份不可用"},
+      {"damaged save, no backup", "junk", std::nullopt, PlayerInfo{},
+       dispeller::ProfileNotice::StartedAnew, "新建存档"},
+      {"save removed, backup left", std::nullopt, older.ToBson(), older,
+       dispeller::ProfileNotice::RestoredFromBackup, "存档不存在"},
+      {"good save, damaged backup", newer.ToBson(), "junk", newer, dispeller::ProfileNotice::None,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.save) folder.Write("save.db", *c.save);
+    if (c.backup) folder.Write("save.db.backup", *c.backup);
+    engine::LogCapture log;
+    Player player(folder.Path());
+    EXPECT_EQ(player.playerInfo, c.loaded);
+    EXPECT_EQ(player.notice(), c.notice);
+    EXPECT_EQ(ReadBack(folder / "save.db"), c.loaded) << "what was loaded is on disk";
+    if (*c.line) EXPECT_TRUE(log.Contains(c.line));
+    else EXPECT_TRUE(log.Errors().empty());
+  }
+}
+
+TEST(PlayerSaveFile, TemporariesLeftByAKilledSaveAreRemovedAtStart) {
+  TempFolder folder;
+  PlayerInfo info;
+  info.Coin = 9;
+  folder.Write("save.db", info.ToBson());
+  folder.Write(".save.db.tmp-4242-0", "half a save");
+  folder.Write(".save.db.backup.tmp-4242-1", "half a backup");
+  engine::LogCapture log;
+  Player player(folder.Path());
+  EXPECT_EQ(player.playerInfo, info);
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db"}));
+  EXPECT_TRUE(log.Errors().empty());
+}
