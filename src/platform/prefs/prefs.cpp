@@ -12,8 +12,6 @@ namespace platform {
 namespace {
 
 constexpr const char* kFileName = "prefs.json";
-// Preferences are a few switches and settings; a larger file is damaged or not ours.
-constexpr size_t kMaxFileBytes = 1 << 20;
 
 void LogAll(const std::vector<std::string>& errors) {
   for (const auto& line : errors) engine::Log::Error(line);
