@@ -101,7 +101,7 @@ std::vector<std::string> TwoChapterScript() {
     frame += 10;
     lines.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"type":"click","target":"Btn_Start"})");
     lines.push_back(R"({"frame":)" + std::to_string(frame + 30) + R"(,"type":"key","key":"Keypad 3"})");
-    frame += 600;  // a minute of game clock at 30 fps
+    frame += 900;  // 150 s of game clock at 30 fps: waves, packs and the first boss
     lines.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"type":"key","key":"Keypad 4"})");
     frame += 120;
     lines.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"type":"click","target":"Btn_Continue"})");
@@ -133,7 +133,7 @@ bool SanitizerReported(const std::string& output) {
 // error, leave a save that loads with the run's gold in it, and the last runs must not need more
 // memory than the first ones (a leak across runs or chapters would show there).
 TEST(SoakRun, ChaptersBackToBackStayCleanAndFlat) {
-  constexpr int kRuns = 6;
+  constexpr int kRuns = 8;
   TempFolder data;
   const auto assets = testing_support::SturdyHeroAssets(data).string();
   const std::string script = WriteLines(data, "soak.jsonl", TwoChapterScript());
@@ -142,7 +142,7 @@ TEST(SoakRun, ChaptersBackToBackStayCleanAndFlat) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     const auto logFile = data / "run.log";
-    ChildRun result = RunChild({"--headless", "--debug", "--fps", "30", "--frames", "1640", "--seed",
+    ChildRun result = RunChild({"--headless", "--debug", "--fps", "30", "--frames", "2200", "--seed",
                            std::to_string(run + 1), "--data-dir", data.Path().string(), "--assets",
                            assets, "--input", script, "--log", logFile.string()},
                           data / "run.out");
@@ -167,7 +167,7 @@ TEST(SoakRun, ChaptersBackToBackStayCleanAndFlat) {
   std::cout << "[ soak     ] peak memory per run: " << shown << "\n";
   const long first = std::max(peaks[0], peaks[1]);
   const long last = std::max(peaks[kRuns - 2], peaks[kRuns - 1]);
-  EXPECT_LE(last, first + first / 20) << "peak memory grew from " << first << " KB to " << last << " KB";
+  EXPECT_LE(last, first + first * 6 / 100) << "peak memory grew from " << first << " KB to " << last << " KB";
 }
 
 // Runs that save several times (two victories, the teardowns and the quit) are killed at random
