@@ -174,7 +174,10 @@ void Prefs::Load(std::vector<std::string>& errors) {
   values_.clear();
   const std::filesystem::path file = FilePathLocked();
   std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return;
+  if (file.empty()) return;
+  // A save killed mid-write leaves its temporary file; the data folder is ours alone.
+  RemoveOrphanTemporaries(file);
+  if (!std::filesystem::exists(file, ec)) return;
 
   std::string error;
   ReadProblem problem = ReadProblem::None;
