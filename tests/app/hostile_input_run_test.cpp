@@ -1,7 +1,7 @@
 // Hostile files and options through the real program: each one is refused with one clear line
 // or survived with a defined recovery, never a hang, an abort or a success that is not one.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -69,7 +69,8 @@ TEST(HostileInputRun, SaveOrPreferencesThatAreNoRegularFileDoNotBlockTheStart) {
     ASSERT_EQ(mkfifo((data / name).c_str(), 0644), 0);
     auto result = RunProgram(Headless(data, "--log " + Quote((data / "run.log").string())));
     EXPECT_EQ(result.exitStatus, 0) << result.output;
-    EXPECT_GE(Find(ReadLog(data / "run.log"), "not a regular file"), 0) << ReadFile(data / "run.log");
+    EXPECT_GE(Find(ReadLog(data / "run.log"), "not a regular file"), 0)
+        << ReadFile(data / "run.log");
     struct stat info {};
     ASSERT_EQ(stat((data / name).c_str(), &info), 0);
     EXPECT_EQ(S_ISFIFO(info.st_mode), std::string(name) == "save.db");

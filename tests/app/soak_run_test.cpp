@@ -38,8 +38,9 @@ struct ChildRun {
 
 // Runs the built program with `arguments`, its output to `outputFile`; with `killAfter` set,
 // kills it that long after the start.
-ChildRun RunChild(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile,
-             std::optional<std::chrono::microseconds> killAfter = std::nullopt) {
+ChildRun RunChild(const std::vector<std::string>& arguments,
+                  const std::filesystem::path& outputFile,
+                  std::optional<std::chrono::microseconds> killAfter = std::nullopt) {
   std::vector<char*> argv{const_cast<char*>(DISPELLER_BINARY)};
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -74,7 +75,8 @@ void ExpectEveryFileLoads(const TempFolder& data, const std::string& when) {
   for (const char* name : {"save.db", "save.db.backup"}) {
     if (!std::filesystem::exists(data / name)) continue;
     std::string error;
-    EXPECT_TRUE(dispeller::PlayerInfo::FromBson(ReadFile(data / name), error)) << name << ": " << error;
+    EXPECT_TRUE(dispeller::PlayerInfo::FromBson(ReadFile(data / name), error))
+        << name << ": " << error;
   }
   engine::LogCapture log;
   { dispeller::Player player(data.Path()); }
@@ -99,18 +101,22 @@ std::vector<std::string> TwoChapterScript() {
   int frame = 10;
   for (int chapter = 0; chapter < 2; ++chapter) {
     frame += 10;
-    lines.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"type":"click","target":"Btn_Start"})");
-    lines.push_back(R"({"frame":)" + std::to_string(frame + 30) + R"(,"type":"key","key":"Keypad 3"})");
+    lines.push_back(R"({"frame":)" + std::to_string(frame) +
+                    R"(,"type":"click","target":"Btn_Start"})");
+    lines.push_back(R"({"frame":)" + std::to_string(frame + 30) +
+                    R"(,"type":"key","key":"Keypad 3"})");
     frame += 900;  // 150 s of game clock at 30 fps: waves, packs and the first boss
     lines.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"type":"key","key":"Keypad 4"})");
     frame += 120;
-    lines.push_back(R"({"frame":)" + std::to_string(frame) + R"(,"type":"click","target":"Btn_Continue"})");
+    lines.push_back(R"({"frame":)" + std::to_string(frame) +
+                    R"(,"type":"click","target":"Btn_Continue"})");
     frame += 60;
   }
   return lines;
 }
 
-std::string WriteLines(const TempFolder& folder, const char* name, const std::vector<std::string>& lines) {
+std::string WriteLines(const TempFolder& folder, const char* name,
+                       const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\n";
   return folder.Write(name, text).string();
@@ -120,11 +126,13 @@ std::string WriteLines(const TempFolder& folder, const char* name, const std::ve
 // network and each advert loaded. Nothing else may appear at that level.
 bool IsServiceStatusLine(const std::string& text) {
   return text.starts_with("Attribution: Organic") ||
-         (text.starts_with("OnAdPlatformEvent: ") && text.find("adEvent:AdLoaded,") != std::string::npos);
+         (text.starts_with("OnAdPlatformEvent: ") &&
+          text.find("adEvent:AdLoaded,") != std::string::npos);
 }
 
 bool SanitizerReported(const std::string& output) {
-  for (const char* mark : {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"})
+  for (const char* mark :
+       {"AddressSanitizer", "LeakSanitizer", "UndefinedBehaviorSanitizer", "runtime error:"})
     if (output.find(mark) != std::string::npos) return true;
   return false;
 }
@@ -142,15 +150,17 @@ TEST(SoakRun, ChaptersBackToBackStayCleanAndFlat) {
   for (int run = 0; run < kRuns; ++run) {
     SCOPED_TRACE("run " + std::to_string(run + 1));
     const auto logFile = data / "run.log";
-    ChildRun result = RunChild({"--headless", "--debug", "--fps", "30", "--frames", "2200", "--seed",
-                           std::to_string(run + 1), "--data-dir", data.Path().string(), "--assets",
-                           assets, "--input", script, "--log", logFile.string()},
-                          data / "run.out");
+    ChildRun result =
+        RunChild({"--headless", "--debug", "--fps", "30", "--frames", "2200", "--seed",
+                  std::to_string(run + 1), "--data-dir", data.Path().string(), "--assets", assets,
+                  "--input", script, "--log", logFile.string()},
+                 data / "run.out");
     ASSERT_EQ(result.exitStatus, 0) << result.output;
     EXPECT_FALSE(SanitizerReported(result.output)) << result.output;
     auto log = ReadLog(logFile);
     for (const auto& line : log)
-      EXPECT_TRUE(line.level != "E" || IsServiceStatusLine(line.text)) << line.frame << ": " << line.text;
+      EXPECT_TRUE(line.level != "E" || IsServiceStatusLine(line.text))
+          << line.frame << ": " << line.text;
     EXPECT_EQ(testing_support::Matching(log, "游戏结束 : True").size(), 2u);
 
     std::string error;
@@ -167,7 +177,8 @@ TEST(SoakRun, ChaptersBackToBackStayCleanAndFlat) {
   std::cout << "[ soak     ] peak memory per run: " << shown << "\n";
   const long first = std::max(peaks[0], peaks[1]);
   const long last = std::max(peaks[kRuns - 2], peaks[kRuns - 1]);
-  EXPECT_LE(last, first + first * 6 / 100) << "peak memory grew from " << first << " KB to " << last << " KB";
+  EXPECT_LE(last, first + first * 6 / 100)
+      << "peak memory grew from " << first << " KB to " << last << " KB";
 }
 
 // Runs that save several times (two victories, the teardowns and the quit) are killed at random
@@ -176,13 +187,17 @@ TEST(SoakRun, ChaptersBackToBackStayCleanAndFlat) {
 TEST(SoakRun, RunsKilledAtRandomMomentsLeaveEveryFileLoadable) {
   constexpr int kKills = 36;
   TempFolder data;
-  const std::string script = WriteLines(
-      data, "saves.jsonl",
-      {R"({"frame":8,"type":"click","target":"Btn_Start"})", R"({"frame":120,"type":"key","key":"Keypad 4"})",
-       R"({"frame":150,"type":"click","target":"Btn_Continue"})", R"({"frame":160,"type":"click","target":"Btn_Start"})",
-       R"({"frame":260,"type":"key","key":"Keypad 4"})", R"({"frame":290,"type":"click","target":"Btn_Continue"})"});
-  const std::vector<std::string> arguments = {"--headless", "--debug", "--frames", "400", "--data-dir",
-                                              data.Path().string(), "--input", script};
+  const std::string script =
+      WriteLines(data, "saves.jsonl",
+                 {R"({"frame":8,"type":"click","target":"Btn_Start"})",
+                  R"({"frame":120,"type":"key","key":"Keypad 4"})",
+                  R"({"frame":150,"type":"click","target":"Btn_Continue"})",
+                  R"({"frame":160,"type":"click","target":"Btn_Start"})",
+                  R"({"frame":260,"type":"key","key":"Keypad 4"})",
+                  R"({"frame":290,"type":"click","target":"Btn_Continue"})"});
+  const std::vector<std::string> arguments = {"--headless", "--debug",    "--frames",
+                                              "400",        "--data-dir", data.Path().string(),
+                                              "--input",    script};
   // How long a whole run takes on this machine and build, so the kills spread across it.
   const auto start = std::chrono::steady_clock::now();
   ASSERT_EQ(RunChild(arguments, data / "run.out").exitStatus, 0) << ReadFile(data / "run.out");
@@ -191,7 +206,8 @@ TEST(SoakRun, RunsKilledAtRandomMomentsLeaveEveryFileLoadable) {
 
   std::mt19937 random(20261224);
   for (int kill = 0; kill < kKills; ++kill) {
-    const std::chrono::microseconds after{std::uniform_int_distribution<long>(0, length.count())(random)};
+    const std::chrono::microseconds after{
+        std::uniform_int_distribution<long>(0, length.count())(random)};
     RunChild(arguments, data / "run.out", after);
     ExpectEveryFileLoads(data, "killed after " + std::to_string(after.count()) + " µs of " +
                                    std::to_string(length.count()));

@@ -19,7 +19,8 @@ bool WholeLinesLength(int fd, off_t size, off_t& length) {
   char chunk[4096];
   off_t end = size;
   while (end > 0) {
-    const off_t start = end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
+    const off_t start =
+        end > static_cast<off_t>(sizeof chunk) ? end - static_cast<off_t>(sizeof chunk) : 0;
     const ssize_t n = ::pread(fd, chunk, static_cast<size_t>(end - start), start);
     if (n != end - start) return false;
     for (ssize_t i = n - 1; i >= 0; --i) {

@@ -36,15 +36,10 @@ TEST_F(RawImageTest, TilingIsSplitAtWholeUnitsAndBounded) {
     Rect uv;
     size_t quads;
   } cases[] = {
-      {{0, 0, 1, 1}, 1},
-      {{0, 0, 3, 2}, 6},
-      {{0.5f, 0, 1, 1}, 2},
-      {{-2.5f, -1, 64, 1}, 65},
-      {{0, 0, 65, 1}, 0},
-      {{0, 0, 1e9f, 1e9f}, 0},
-      {{3e7f, 0, 2, 1}, 0},
-      {{0, 0, 0, 1}, 0},
+      {{0, 0, 1, 1}, 1},  {{0, 0, 3, 2}, 6},       {{0.5f, 0, 1, 1}, 2}, {{-2.5f, -1, 64, 1}, 65},
+      {{0, 0, 65, 1}, 0}, {{0, 0, 1e9f, 1e9f}, 0}, {{3e7f, 0, 2, 1}, 0}, {{0, 0, 0, 1}, 0},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(QuadsDrawn(c.uv), c.quads) << c.uv.x << " " << c.uv.y << " " << c.uv.width << " " << c.uv.height;
+    EXPECT_EQ(QuadsDrawn(c.uv), c.quads)
+        << c.uv.x << " " << c.uv.y << " " << c.uv.width << " " << c.uv.height;
 }

@@ -11,8 +11,10 @@ using testing_support::TempFolder;
 
 namespace {
 
-const std::string kFirst = R"({"event_token":"a1"})" "\n";
-const std::string kSecond = R"({"event_token":"b2","callback_params":[["id","Rebirth"]]})" "\n";
+const std::string kFirst = R"({"event_token":"a1"})"
+                           "\n";
+const std::string kSecond = R"({"event_token":"b2","callback_params":[["id","Rebirth"]]})"
+                            "\n";
 
 // A full disk lets part of a line out and then fails; the part is taken back, so the outbox never
 // holds half an event that the next one would merge with.
