@@ -55,9 +55,13 @@ int AppRunner::Run() {
 
   if (!platform::DeviceInfo::Configure(DeviceSettingsFrom(commandLine_), error))
     return Fail(error);
-  dataFolderLock_ =
-      platform::DataFolderLock::Acquire(platform::DeviceInfo::Current().PersistentDataPath(), error);
-  if (!dataFolderLock_) return Fail(error);
+  bool heldElsewhere = false;
+  dataFolderLock_ = platform::DataFolderLock::Acquire(
+      platform::DeviceInfo::Current().PersistentDataPath(), error, heldElsewhere);
+  if (heldElsewhere) return Fail(error);
+  // A folder where not even the lock file can be made cannot take a save either; the game still
+  // plays, and the failed saves are reported as they happen.
+  if (!dataFolderLock_) std::cerr << "dispeller: " << error << "; running without the lock\n";
   std::error_code ec;
   if (!std::filesystem::is_directory(assets, ec))
     return Fail("the assets folder \"" + assets.string() + "\" does not exist; build it with ./play");

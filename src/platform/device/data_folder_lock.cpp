@@ -10,7 +10,9 @@
 namespace platform {
 
 std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::path& folder,
-                                                        std::string& error) {
+                                                        std::string& error,
+                                                        bool& heldElsewhere) {
+  heldElsewhere = false;
   const std::filesystem::path file = folder / kFileName;
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) {
@@ -19,7 +21,8 @@ std::unique_ptr<DataFolderLock> DataFolderLock::Acquire(const std::filesystem::p
   }
   while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     if (errno == EINTR) continue;
-    error = errno == EWOULDBLOCK
+    heldElsewhere = errno == EWOULDBLOCK;
+    error = heldElsewhere
                 ? "another copy of the game is using the data folder " + folder.string() +
                       "; close it first (or give this one its own --data-dir)"
                 : "cannot lock the data folder " + folder.string() + ": " + std::strerror(errno);

@@ -11,10 +11,10 @@ namespace platform {
 /// leftover file locks nothing.
 class DataFolderLock {
  public:
-  /// Takes the lock without waiting. None with `error` filled when another process holds it or
-  /// the lock file cannot be opened.
+  /// Takes the lock without waiting. None with `error` filled when another process holds it
+  /// (`heldElsewhere` set) or the lock file cannot be opened or locked (a read-only folder).
   static std::unique_ptr<DataFolderLock> Acquire(const std::filesystem::path& folder,
-                                                 std::string& error);
+                                                 std::string& error, bool& heldElsewhere);
   ~DataFolderLock();
   DataFolderLock(const DataFolderLock&) = delete;
   DataFolderLock& operator=(const DataFolderLock&) = delete;
