@@ -16,11 +16,19 @@
 
 namespace Zelk {
 
+std::string MDebug::Bounded(const std::string& text) {
+  if (text.size() <= kMaxLineBytes) return text;
+  size_t cut = kMaxLineBytes;
+  // Never split a UTF-8 sequence: back up over continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
+}
+
 void MDebug::Write(bool error, const std::string& text) {
   if (error) {
-    engine::Log::Error(text);
+    engine::Log::Error(Bounded(text));
   } else {
-    engine::Log::Info(text);
+    engine::Log::Info(Bounded(text));
   }
 }
 

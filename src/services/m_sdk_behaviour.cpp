@@ -4,7 +4,7 @@
 #include "services/ads/m_ad_mgr_ex.h"
 #include "services/m_attribution.h"
 #include "services/m_debug.h"
-#include "services/m_pay_mgr.h"
+#include "services/purchase/m_pay_mgr.h"
 #include "services/m_tracking_mgr.h"
 
 namespace Zelk {

@@ -8,8 +8,9 @@
 #include "services/ads/rewarded_advert_hooks.h"
 #include "services/config_manager.h"
 #include "services/m_debug.h"
+#include "services/m_debug_view.h"
 #include "services/m_error.h"
-#include "services/m_pay_mgr.h"
+#include "services/purchase/my_pay_mgr.h"
 #include "services/m_tracking_mgr.h"
 
 namespace Zelk {
@@ -112,11 +113,30 @@ void InstallAdHooks() {
         max.BannerAdUnitId, max.MRecAdUnitId};
   };
   hooks.ivInterval = [] { return ConfigManager::Instance().basic.IVInterval; };
-  hooks.showErrorTip = [](const std::string& code, const std::string& extra, const std::string&) {
+  hooks.showErrorTip = [](const std::string& code, const std::string& extra,
+                          const std::string& debug) {
     MErrorCode kind = code == "AdShowFail" ? MErrorCode::AdShowFail : MErrorCode::AdNotReady;
     MError error = MError::From(kind);
+    if (!extra.empty()) error.AddExtra(extra);
+    if (!debug.empty()) error.AddDebug(debug);
     MDebug::ShowTip(error);
-    if (!extra.empty()) MDebug::Log("广告提示：", extra);
+  };
+  hooks.addDebugButton = [](const std::string& name, std::function<void()> action) {
+    MDebug::RegistDebugMenu({{name, {}, DebugMenuType::Button,
+                              [action = std::move(action)](DebugMenu&) {
+                                if (action) action();
+                              },
+                              ""}});
+  };
+  hooks.addDebugSwitch = [](const std::string& name, std::function<bool()> get,
+                            std::function<void(bool)> set) {
+    // The entry shows the stored value; a click has already flipped Value, which is stored.
+    MDebug::RegistDebugMenu({{name, get ? get() : false, DebugMenuType::Switch,
+                              [set = std::move(set)](DebugMenu& entry) {
+                                const bool* on = std::any_cast<bool>(&entry.Value);
+                                if (set) set(on && *on);
+                              },
+                              ""}});
   };
   hooks.trackAdEvent = [](bool isRv, bool isOk, const std::string& placement) {
     if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
@@ -146,7 +166,11 @@ void StartServices() {
   }
   dispeller::InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
     SDK* sdk = SDK::Instance();
-    return sdk && sdk->showrv(placement, std::move(reward));
+    if (!sdk) return false;
+    // An interstitial shown in place of a rewarded advert pays the reward when it closes, so for
+    // the game the advert is on screen although the rewarded request itself reports false.
+    return sdk->showrv(placement, std::move(reward)) ||
+           (sdk->ADMgr && sdk->ADMgr->isRVShownAsIV);
   });
   engine::GameObject* object = engine::GameObject::Create("SDK");
   object->AddComponent<SDK>();
