@@ -99,9 +99,11 @@ void CurlHttpClient::WorkerLoop() {
                               std::to_string(response.status) + " in " +
                               std::to_string(elapsedMs) + " ms (" + Version() + ")");
           } else {
-            engine::Log::Error("HttpClient: " + std::string(method) + " " + url +
+            // The caller decides what a failed exchange means and reports it; this line is the
+            // transport's account of it.
+            engine::Log::Info("HttpClient: " + std::string(method) + " " + url +
                                " failed after " + std::to_string(elapsedMs) +
-                               " ms: " + response.error);
+                               " ms: " + response.error + " (" + Version() + ")");
           }
           if (callback) callback(response);
         });
