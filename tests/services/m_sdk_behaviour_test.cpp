@@ -7,6 +7,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/prefs/prefs.h"
 #include "services/ads/m_ad_mgr_ex.h"
 #include "services/m_attribution.h"
 #include "services/m_debug.h"
@@ -140,6 +141,40 @@ TEST_F(ServicesBootstrap, MenuButtonsAreBuiltAtTheFirstClickAndSwitchesFlip) {
   EXPECT_NE(label(1).find("\"deviceid\""), std::string::npos);
   view->_BtnDebug.get()->Click();
   EXPECT_FALSE(content->activeSelf());
+}
+
+TEST_F(ServicesBootstrap, SimulatedIdsServeTheRunButAreNeverStored) {
+  UseConfig("{}");  // no attribution token: the simulating source answers
+  Start();
+  Frames(60 * 11);
+  ASSERT_EQ(ads->starts.size(), 1u);
+  EXPECT_EQ(ads->starts[0].second, "stub");
+  EXPECT_EQ(platform::Prefs::Instance().GetString(MAttributionMgr::kDeviceIdKey).find("stub"),
+            std::string::npos);
+
+  // The next start with a configuration waits for the attribution SDK's own id.
+  Reset();
+  MDebug::Reset();
+  ads = std::make_shared<RecordingAdMgr>();
+  Bootstrap::builder.adMgr = ads;
+  UseConfig(kConfig);
+  Start();
+  Frames(1);
+  EXPECT_TRUE(ads->starts.empty());
+  Frames(60 * 3);
+  ASSERT_EQ(ads->starts.size(), 1u);
+  EXPECT_NE(ads->starts[0].second, "stub");
+}
+
+TEST_F(ServicesBootstrap, AStoredSimulatedIdFromAnEarlierRunIsDropped) {
+  platform::Prefs::Instance().SetString(MAttributionMgr::kDeviceIdKey, R"({"userid":"stub"})");
+  Bootstrap* sdk = Start();
+  EXPECT_FALSE(sdk->AttrMgr->DeviceId.HasId(MIdEnum::USERID) &&
+               sdk->AttrMgr->DeviceId.GetId(MIdEnum::USERID) == "stub");
+  EXPECT_EQ(platform::Prefs::Instance().GetString(MAttributionMgr::kDeviceIdKey).find("stub"),
+            std::string::npos);
+  Frames(1);
+  EXPECT_TRUE(ads->starts.empty());
 }
 
 TEST_F(ServicesBootstrap, UnlistedDeviceGetsNoMenu) {
