@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "services/config_manager.h"
+#include "services/log_history.h"
 #include "services/m_attribution.h"
 #include "services/m_debug_tips.h"
 #include "services/m_debug_view.h"
@@ -47,6 +48,7 @@ engine::Ref<MDebugView>& TheView() {
 void MDebug::Init(MSDKBehaviour* behaviour) {
   if (initialised_) return;
   initialised_ = true;
+  LogHistory::Start();
   TheTips() = std::make_unique<MDebugTips>(behaviour);
 }
 
@@ -96,6 +98,7 @@ bool MDebug::IsTestDevice(const MFatId& device) {
 }
 
 void MDebug::Reset() {
+  LogHistory::Stop();
   TheTips().reset();
   TheView() = nullptr;
   MenuList().clear();

@@ -38,7 +38,10 @@ void MSDKBehaviour::DeferredStart() {
 }
 
 void MSDKBehaviour::OnDeviceIds(const MFatId& ids) {
-  if (MDebug::IsTestDevice(ids)) MDebug::InitDebugMenu(this);
+  if (MDebug::IsTestDevice(ids) && !MDebug::HasDebugMenu()) {
+    MDebug::InitDebugMenu(this);
+    OnDebugMenuCreated();
+  }
   if (auto userId = ids.GetId(MIdEnum::USERID); userId && !ADMgr->IsInit) {
     ADMgr->Init(this, *userId);
   }

@@ -51,6 +51,11 @@ class MSDKBehaviour : public engine::Component {
   /// The application was paused or resumed.
   void OnApplicationPause(bool isPaused);
 
+ protected:
+  /// The debug menu was just created (test devices); a subclass may add its own entries, which
+  /// come after the menu's own.
+  virtual void OnDebugMenuCreated() {}
+
  private:
   void DeferredStart();
   void OnDeviceIds(const MFatId& ids);

@@ -43,6 +43,15 @@ void SDK::Start() {
   }
 }
 
+void SDK::OnDebugMenuCreated() {
+  MDebug::RegistDebugMenu({{"购买测试", {}, DebugMenuType::Button,
+                            [](DebugMenu&) {
+                              SDK* sdk = SDK::Instance();
+                              if (sdk && sdk->PayMgrBody) sdk->PayMgrBody->BuyFirstProductForTest();
+                            },
+                            ""}});
+}
+
 bool SDK::showrv(const std::string& tex, vid v) {
   if (!ADMgr) return false;
   return ADMgr->ShowRewarded(

@@ -49,6 +49,11 @@ class SDK : public MSDKBehaviour {
   void InitTipsByString(const std::string& Tips);
   void ShowTipsByString();
 
+ protected:
+  /// Adds "购买测试": a purchase of the first configured product through the simulated store
+  /// and the real receipt check.
+  void OnDebugMenuCreated() override;
+
  private:
   engine::Routine TipRoutine();
   static inline SDK* instance_ = nullptr;

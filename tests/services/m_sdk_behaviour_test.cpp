@@ -126,19 +126,20 @@ TEST_F(ServicesBootstrap, MenuButtonsAreBuiltAtTheFirstClickAndSwitchesFlip) {
   EXPECT_FALSE(content->activeSelf());
   view->_BtnDebug.get()->Click();
   EXPECT_TRUE(content->activeSelf());
-  ASSERT_EQ(content->childCount(), 3);  // "清空存档", "设备id", the switch
+  ASSERT_EQ(content->childCount(), 4);  // "日志开关", "清空存档", "设备id", the switch
   auto label = [&](int i) {
     return content->GetChild(i)->GetChild(0)->GetComponent<engine::Text>()->text;
   };
-  EXPECT_EQ(label(0), "清空存档");
-  EXPECT_EQ(label(2), "开关:False");
-  content->GetChild(2)->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(label(2), "开关:True");
-  content->GetChild(2)->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(label(2), "开关:False");
+  EXPECT_EQ(label(0), "日志开关");
+  EXPECT_EQ(label(1), "清空存档");
+  EXPECT_EQ(label(3), "开关:False");
+  content->GetChild(3)->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(label(3), "开关:True");
+  content->GetChild(3)->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(label(3), "开关:False");
   EXPECT_EQ(clicks, 2);
-  content->GetChild(1)->GetComponent<engine::Button>()->Click();
-  EXPECT_NE(label(1).find("\"deviceid\""), std::string::npos);
+  content->GetChild(2)->GetComponent<engine::Button>()->Click();
+  EXPECT_NE(label(2).find("\"deviceid\""), std::string::npos);
   view->_BtnDebug.get()->Click();
   EXPECT_FALSE(content->activeSelf());
 }

@@ -8,6 +8,7 @@
 #include "services/m_sdk_behaviour.h"
 #include "services/purchase/google_iap.h"
 #include "services/purchase/m_payment_verify.h"
+#include "services/purchase/m_stub_pay_impl.h"
 
 namespace Zelk {
 namespace {
@@ -32,6 +33,20 @@ void MPayMgr::Init(MSDKBehaviour* behaviour) {
 void MPayMgr::SetPayImpl(std::unique_ptr<MPayImpl> impl) {
   _payImpl = std::move(impl);
   if (_payImpl) _payImpl->listener1 = this;
+}
+
+void MPayMgr::BuyFirstProductForTest() {
+  const ConfigManager::Iap& iap = ConfigManager::Instance().iap;
+  if (iap.productIds.empty()) {
+    MDebug::ShowTip(MError::From(MErrorCode::PayInvaildProduct).AddExtra("no configured product"));
+    return;
+  }
+  if (!_payImpl) {
+    MDebug::Log("MPayMgr: the simulated store is attached for a test purchase");
+    engine::Component* runner = _behaviour;
+    SetPayImpl(std::make_unique<MStubPayImpl>(this, runner, iap, true));
+  }
+  Buy(iap.productIds.front(), "debug");
 }
 
 void MPayMgr::Buy(const std::string& payId, const std::string& payData) {

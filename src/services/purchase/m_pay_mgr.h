@@ -25,6 +25,10 @@ class MPayMgr : public IPayListener {
   /// Logs "GetProduct : " and the id; the store's description of the product, or none.
   std::optional<MPayItemMeta> GetProduct(const std::string& payId);
 
+  /// Buys the first configured product with the simulated store (attached on first use) whose
+  /// receipts go through the real verification; for the debug menu of test devices.
+  void BuyFirstProductForTest();
+
   /// Attaches a store; it reports to this manager.
   void SetPayImpl(std::unique_ptr<MPayImpl> impl);
   MPayImpl* PayImpl() const { return _payImpl.get(); }
