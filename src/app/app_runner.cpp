@@ -20,6 +20,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui_renderer.h"
 #include "platform/engine/world.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/prefs.h"
 
 #include <iostream>
@@ -31,6 +32,7 @@ constexpr const char* kFullscreenPref = "Fullscreen";
 // A window run's frame step is real time, capped so a stall (dragging the window, a debugger)
 // does not turn into one huge step.
 constexpr float kMaxWindowStep = 0.1f;
+constexpr double kMaxNetworkWaitSeconds = 60;
 
 }  // namespace
 
@@ -187,6 +189,11 @@ bool AppRunner::Frame(float deltaTime) {
 void AppRunner::RunHeadless() {
   const float step = 1.0f / static_cast<float>(commandLine_.fps);
   while (Frame(step)) {
+    // A fixed-step run does not race the network: the next frame starts once the answers to
+    // this frame's requests are in (each request's own timeout bounds the wait).
+    if (!platform::HttpClient::WaitForProcessClient(kMaxNetworkWaitSeconds))
+      engine::Log::Error("headless run: a network request is still unanswered after " +
+                         std::to_string(static_cast<int>(kMaxNetworkWaitSeconds)) + " s");
   }
 }
 

@@ -55,6 +55,7 @@ CurlHttpClient::~CurlHttpClient() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    unanswered_ -= jobs_.size();
     jobs_.clear();
   }
   abort_ = true;
@@ -69,8 +70,15 @@ void CurlHttpClient::Send(HttpRequest request, Callback onMainThread) {
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back({std::move(request), std::move(onMainThread)});
+    ++unanswered_;
   }
   wake_.notify_one();
+}
+
+bool CurlHttpClient::WaitUntilIdle(double maxSeconds) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, std::chrono::duration<double>(maxSeconds),
+                        [this] { return unanswered_ == 0; });
 }
 
 void CurlHttpClient::WorkerLoop() {
@@ -107,6 +115,11 @@ void CurlHttpClient::WorkerLoop() {
           }
           if (callback) callback(response);
         });
+    {
+      std::lock_guard lock(mutex_);
+      --unanswered_;
+    }
+    idle_.notify_all();
   }
 }
 
@@ -161,9 +174,18 @@ HttpResponse CurlHttpClient::Perform(const HttpRequest& request) {
   return response;
 }
 
+namespace {
+std::atomic<bool> processClientCreated{false};
+}
+
 HttpClient& HttpClient::Instance() {
   static CurlHttpClient client;
+  processClientCreated = true;
   return client;
+}
+
+bool HttpClient::WaitForProcessClient(double maxSeconds) {
+  return !processClientCreated || Instance().WaitUntilIdle(maxSeconds);
 }
 
 }  // namespace platform

@@ -20,6 +20,7 @@ class CurlHttpClient : public HttpClient {
   CurlHttpClient& operator=(const CurlHttpClient&) = delete;
 
   void Send(HttpRequest request, Callback onMainThread) override;
+  bool WaitUntilIdle(double maxSeconds) override;
 
   /// The libcurl version line ("libcurl/7.88.1 OpenSSL/3.0.11 ...").
   static std::string Version();
@@ -34,6 +35,8 @@ class CurlHttpClient : public HttpClient {
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  size_t unanswered_ = 0;  // sent, answer not yet queued
   std::deque<Job> jobs_;
   bool stopping_ = false;
   std::atomic<bool> abort_{false};  // read by the transfer in flight

@@ -42,8 +42,16 @@ class HttpClient {
   /// the main thread only.
   virtual void Send(HttpRequest request, Callback onMainThread) = 0;
 
+  /// Blocks until every request sent so far has its answer queued for the main thread, or
+  /// `maxSeconds` passed; false on the time limit.
+  virtual bool WaitUntilIdle(double maxSeconds) = 0;
+
   /// The process-wide client (libcurl), created on first use.
   static HttpClient& Instance();
+  /// WaitUntilIdle on the process-wide client, if one was ever created. The headless runner
+  /// calls it after every frame, so in a headless run an answer always arrives in the frame
+  /// after its request, whatever the network's speed: runs stay repeatable.
+  static bool WaitForProcessClient(double maxSeconds);
   /// Largest answer body kept; a longer one fails the exchange.
   static constexpr size_t kMaxBodyBytes = 1 << 20;
 };
