@@ -168,6 +168,7 @@ bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
   engine::Application::isFocused = backend_->HasFocus();
+  pauseWatch_.Update(backend_->HasFocus(), backend_->IsMinimized());
   if (script_ && script_->Apply(frame)) keepGoing = false;
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless()) {
     backend_->ToggleFullscreen();

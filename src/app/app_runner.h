@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "app/application_pause_watch.h"
 #include "app/bench_runner.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
@@ -42,6 +43,7 @@ class AppRunner {
   /// The `--bench` scenario, when asked for.
   std::unique_ptr<BenchRunner> bench_;
   engine::DrawList drawList_;
+  ApplicationPauseWatch pauseWatch_;
 };
 
 }  // namespace dispeller

@@ -53,6 +53,7 @@ engine::Routine MSDKBehaviour::AdFallback() {
 }
 
 void MSDKBehaviour::OnApplicationPause(bool isPaused) {
+  MDebug::Log("OnApplicationPause:", isPaused);
   if (ADMgr) ADMgr->OnApplicationPause(isPaused);
 }
 

@@ -48,8 +48,8 @@ class MSDKBehaviour : public engine::Component {
   std::shared_ptr<MAdMgrEx> ADMgr;
 
   virtual void Init(MSdkBuilder* builder);
-  /// The application was paused or resumed.
-  void OnApplicationPause(bool isPaused);
+  /// The application was paused or resumed: the ads are told.
+  void OnApplicationPause(bool isPaused) override;
 
  protected:
   /// The debug menu was just created (test devices); a subclass may add its own entries, which

@@ -130,6 +130,7 @@ void InstallAdHooks() {
     if (!debug.empty()) error.AddDebug(debug);
     MDebug::ShowTip(error);
   };
+  hooks.showTip = [](const std::string& text) { MDebug::ShowTip(text); };
   hooks.addDebugButton = [](const std::string& name, std::function<void()> action) {
     MDebug::RegistDebugMenu({{name, {}, DebugMenuType::Button,
                               [action = std::move(action)](DebugMenu&) {
