@@ -94,7 +94,7 @@ TEST_F(StubAdImpl, TheNetworkIsReadyOneSecondAfterStart) {
 }
 
 TEST_F(StubAdImpl, ARewardedAdvertPlaysClosesAndPaysOnASuccessfulDraw) {
-  SeedFor({Pass, Pass, Pass});  // ready, plays, pays
+  SeedFor({Pass, Pass, Pass, Pass});  // ready, plays, still loaded at close, pays
   engine::LogCapture log;
   ASSERT_TRUE(impl->ShowAd(MAdType::Rewarded, "RV"));
   Frames(1);
@@ -111,12 +111,13 @@ TEST_F(StubAdImpl, FailedDrawsFailTheShowOrWithholdTheReward) {
   engine::LogCapture log;
   impl->ShowAd(MAdType::Interstitial, "IV");
   Frames(1);
-  ASSERT_GE(recorder.calls.size(), 1u);  // then the reload that follows a failed show
-  EXPECT_EQ(recorder.calls[0].rfind("showfail IV ", 0), 0u) << recorder.calls[0];
+  // The failed show reloads the unit first, then reaches the listener.
+  ASSERT_EQ(recorder.calls.size(), 2u);
+  EXPECT_EQ(recorder.calls[1].rfind("showfail IV ", 0), 0u) << recorder.calls[1];
   EXPECT_EQ(Tips(log), std::vector<std::string>{"Interstitial 播放失败"});
 
   recorder.calls.clear();
-  SeedFor({Pass, Pass, Fail});  // ready, plays, no reward
+  SeedFor({Pass, Pass, Pass, Fail});  // ready, plays, still loaded at close, no reward
   impl->ShowAd(MAdType::Rewarded, "RV");
   Frames(200);
   EXPECT_EQ(recorder.calls, (std::vector<std::string>{"start RV", "close RV"}));
