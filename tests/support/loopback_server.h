@@ -17,7 +17,7 @@ namespace testing_support {
 class LoopbackServer {
  public:
   struct Received {
-    std::string method, path, contentType, body;
+    std::string method, path, target, contentType, body;  // target: the path as sent
   };
 
   LoopbackServer() { port_ = server_.bind_to_any_port("127.0.0.1"); }
@@ -32,7 +32,8 @@ class LoopbackServer {
       {
         std::lock_guard lock(mutex_);
         received_.push_back(
-            {request.method, request.path, request.get_header_value("Content-Type"), request.body});
+            {request.method, request.path, request.target, request.get_header_value("Content-Type"),
+             request.body});
       }
       handler(request, response);
     };
