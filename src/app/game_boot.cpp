@@ -8,6 +8,7 @@
 #include "profile/enchance.h"
 #include "profile/statistics.h"
 #include "services/sdk.h"
+#include "services/test_sdk.h"
 #include "ui/main_view.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
@@ -24,6 +25,7 @@ void RegisterGameComponents() {
   RegisterEngineShowcase();
   RegisterUiComponents();
   RegisterWeaponComponents();
+  Zelk::RegisterServicesComponents();
 }
 
 void BootGame(const CommandLine& commandLine) {

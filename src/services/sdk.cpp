@@ -168,12 +168,16 @@ void InstallAdHooks() {
 
 }  // namespace
 
-void StartServices() {
+void InstallServicesHooks() {
   InstallAdHooks();
   // The decryption key is deployment data: it comes from a setting, never from the code.
   if (auto key = platform::ProcessEnvironment()(ConfigManager::kPasswordSetting)) {
     ConfigManager::DefaultPassword = *key;
   }
+}
+
+void StartServices() {
+  InstallServicesHooks();
   dispeller::InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
     SDK* sdk = SDK::Instance();
     if (!sdk) return false;

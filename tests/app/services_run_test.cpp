@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/device/temp_folder.h"
 #include "support/loopback_server.h"
@@ -122,6 +123,36 @@ TEST(ServicesRun, AProductNestedVeryDeepStartsWithOneErrorLine) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->level, "E");
   EXPECT_LT(lines[0]->text.size(), 200u);
+}
+
+TEST(ServicesRun, TheTestSceneStartsItsOwnManagersAndTheSocialAddOn) {
+  TempFolder data;
+  auto script = data.Write("input.jsonl",
+                           R"({"frame":200,"type":"click","target":"Btn_Track"})"
+                           "\n"
+                           R"({"frame":210,"type":"click","target":"Btn_ShowRV"})"
+                           "\n");
+  auto result = RunProgram("--headless --scene ZelkFramework/TestSDK --frames 420 --data-dir " +
+                           Quote(data.Path().string()) + " --input " + Quote(script.string()) +
+                           " --log " + Quote((data / "run.log").string()));
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  auto log = ReadLog(data / "run.log");
+  EXPECT_GE(Find(log, "MStubAdImpl userId:"), 0);
+  EXPECT_GE(Find(log, "假装 Rewarded 开始播放"), 0);
+  EXPECT_GE(Find(log, "deeplink:"), 0);
+  // Events with parameters carry the test pair first; "deeplink" went out once.
+  int withPair = 0, deeplinks = 0;
+  std::istringstream outbox(ReadFile(data / "analytics-outbox.jsonl"));
+  for (std::string line; std::getline(outbox, line);) {
+    nlohmann::json event = nlohmann::json::parse(line);
+    deeplinks += event["event_token"] == "ev0dl1";
+    if (!event["callback_params"].empty()) {
+      EXPECT_EQ(event["callback_params"][0], nlohmann::json::array({"test", "test"})) << line;
+      ++withPair;
+    }
+  }
+  EXPECT_GE(withPair, 1);
+  EXPECT_EQ(deeplinks, 1);
 }
 
 }  // namespace

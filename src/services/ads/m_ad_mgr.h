@@ -86,6 +86,10 @@ class MAdMgr : public IAdPlatformListener {
   MAdImpl* impl() const { return _adMgr.get(); }
 
  protected:
+  /// The network implementation Init attaches: the mediation SDK's.
+  virtual std::unique_ptr<MAdImpl> CreateImpl(engine::Component* behaviour,
+                                              const MMaxAdConfig& config,
+                                              const std::string& userID);
   bool ShowInterstitial(const std::string& adUserId);
   bool ShowRewarded(const std::string& adUserId);
   static void RunAndClear(Callback& callback);

@@ -16,7 +16,7 @@ class MStubAdImpl : public MAdImpl {
   MStubAdImpl(engine::Component* behaviour, std::string userID);
   ~MStubAdImpl() override;
   /// Logs the user id; the network reports itself ready 1 s later.
-  void Start();
+  void Start() override;
 
   void LoadAdImpl(MAdType adType, const std::string& adUnitId) override;
   bool IsAdLoadedImpl(MAdType adType, const std::string& adUnitId) override;
