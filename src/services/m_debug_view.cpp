@@ -142,15 +142,17 @@ bool MDebugView::PressedOnButton(const engine::PointerEventData& e) const {
   return false;
 }
 
-bool MDebugView::PointerInView(const engine::PointerEventData& e, engine::Vector2& local) const {
+bool MDebugView::PointerInView(engine::Vector2 screenPoint, engine::Vector2& local) const {
   const engine::Button* button = _BtnDebug.get();
   engine::GameObject* parent = button ? button->gameObject()->parent() : nullptr;
-  return parent && engine::ScreenPointToLocalPoint(*parent, e.position, local);
+  return parent && engine::ScreenPointToLocalPoint(*parent, screenPoint, local);
 }
 
 void MDebugView::OnBeginDrag(engine::PointerEventData& e) {
+  // Measured from where the finger went down, so the button does not jump by the distance
+  // that turned the press into a drag.
   engine::Vector2 local;
-  dragging_ = PressedOnButton(e) && PointerInView(e, local);
+  dragging_ = PressedOnButton(e) && PointerInView(e.pressPosition, local);
   if (!dragging_) return;
   const engine::Vector2 position = _BtnDebug.get()->gameObject()->rect.anchoredPosition;
   dir = {position.x - local.x, position.y - local.y, 0};
@@ -158,7 +160,7 @@ void MDebugView::OnBeginDrag(engine::PointerEventData& e) {
 
 void MDebugView::OnDrag(engine::PointerEventData& e) {
   engine::Vector2 local;
-  if (!dragging_ || !PointerInView(e, local)) return;
+  if (!dragging_ || !PointerInView(e.position, local)) return;
   _BtnDebug.get()->gameObject()->rect.anchoredPosition = {local.x + dir.x, local.y + dir.y};
 }
 

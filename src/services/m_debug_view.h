@@ -67,7 +67,7 @@ class MDebugView : public engine::Component, public engine::IBeginDragHandler,
   /// the holder; hidden. False when neither works (logged).
   bool SetUpReporter();
   bool PressedOnButton(const engine::PointerEventData& e) const;
-  bool PointerInView(const engine::PointerEventData& e, engine::Vector2& local) const;
+  bool PointerInView(engine::Vector2 screenPoint, engine::Vector2& local) const;
   bool dragging_ = false;
   MSDKBehaviour* sdk_ = nullptr;
 };
