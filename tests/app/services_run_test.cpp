@@ -110,19 +110,28 @@ TEST(ServicesRun, DebugMenuHasTheAdEntriesTheLogViewerAndAVerifiedTestPurchase) 
 TEST(ServicesRun, AProductNestedVeryDeepStartsWithOneErrorLine) {
   TempFolder folder;
   constexpr int kDepth = 100000;
-  const std::string config = R"({"bi_name": "dispeller", "libs": {"iap": {"products": [{"pay_type": )" +
-                             std::string(kDepth, '[') + std::string(kDepth, ']') +
-                             R"(, "pay_id": "deep", "pay_price": 1}]}}})";
+  // The shipped configuration with one more product in front, nested that deep.
+  std::string config = ReadFile(std::filesystem::path(DISPELLER_ASSETS_DIR) / "ConfigData_Android.json");
+  const size_t products = config.find("\"products\": [");
+  ASSERT_NE(products, std::string::npos);
+  config.insert(products + 13, R"({"pay_type": )" + std::string(kDepth, '[') +
+                                   std::string(kDepth, ']') + R"(, "pay_id": "deep", "pay_price": 1}, )");
   auto assets = AssetsWithConfig(folder, config);
   auto result = RunProgram("--headless --frames 30 --assets " + Quote(assets.string()) +
                            " --data-dir " + Quote((folder / "data").string()) + " --log " +
                            Quote((folder / "run.log").string()));
   ASSERT_EQ(result.exitStatus, 0) << result.output.substr(0, 2000);
   auto log = ReadLog(folder / "run.log");
-  auto lines = Matching(log, "ConfigManager:");
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0]->level, "E");
-  EXPECT_LT(lines[0]->text.size(), 200u);
+  // "Attribution:" is an error-level line on every start, by design.
+  std::vector<const testing_support::LogLine*> errors;
+  for (const auto& line : log)
+    if (line.level == "E" && line.text.find("Attribution:") == std::string::npos)
+      errors.push_back(&line);
+  ASSERT_EQ(errors.size(), 1u) << ReadFile(folder / "run.log").substr(0, 2000);
+  EXPECT_NE(errors[0]->text.find("ConfigManager: product 1 \"deep\" skipped"), std::string::npos)
+      << errors[0]->text;
+  EXPECT_LT(errors[0]->text.size(), 200u);
+  EXPECT_GE(Find(log, "新创建界面：MainView"), 0) << "the game started";
 }
 
 TEST(ServicesRun, TheTestSceneStartsItsOwnManagersAndTheSocialAddOn) {

@@ -94,6 +94,11 @@ void CurlHttpClient::WorkerLoop() {
     }
     const auto started = std::chrono::steady_clock::now();
     HttpResponse response = Perform(job.request);
+    {
+      // A client being destroyed (at exit) delivers nothing more.
+      std::lock_guard lock(mutex_);
+      if (stopping_) return;
+    }
     const long elapsedMs = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                  std::chrono::steady_clock::now() - started)
                                                  .count());
