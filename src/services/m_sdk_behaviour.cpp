@@ -15,6 +15,7 @@ MSDKBehaviour::~MSDKBehaviour() = default;
 void MSDKBehaviour::Init(MSdkBuilder* builder) {
   MSdkBuilder empty;
   MSdkBuilder& b = builder ? *builder : empty;
+  running_ = RefAs<MSDKBehaviour>();
   ADMgr = b.adMgr ? b.adMgr : std::make_shared<MAdMgrEx>();
   EventMgr = b.eventMgr ? b.eventMgr : std::make_shared<MTrackingMgrEx>();
   PayMgr = b.payMgr ? b.payMgr : std::make_shared<MPayMgr>();
@@ -28,6 +29,12 @@ void MSDKBehaviour::Init(MSdkBuilder* builder) {
     if (plugin) plugin->OnInit(this);
   }
   EventMgr->TrackOpen();
+}
+
+MSDKBehaviour* MSDKBehaviour::Running() { return running_.get(); }
+
+void MSDKBehaviour::OnDestroy() {
+  if (running_.get() == this) running_ = nullptr;
 }
 
 void MSDKBehaviour::DeferredStart() {

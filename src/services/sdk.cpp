@@ -29,6 +29,7 @@ void SDK::Init(MSdkBuilder* builder) {
 
 void SDK::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
+  MSDKBehaviour::OnDestroy();
 }
 
 void SDK::Start() {
@@ -149,7 +150,7 @@ void InstallAdHooks() {
                               ""}});
   };
   hooks.trackAdEvent = [](bool isRv, bool isOk, const std::string& placement) {
-    if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
+    if (MSDKBehaviour* sdk = MSDKBehaviour::Running(); sdk && sdk->EventMgr)
       sdk->EventMgr->TrackAdEvent(isRv, isOk, placement);
   };
   hooks.trackAdTrackingEvent = [](const std::string& state, const std::string& placement,
@@ -158,7 +159,7 @@ void InstallAdHooks() {
     for (AdState s : {AdState::RV_OK, AdState::RV_NoFill, AdState::IV_OK, AdState::IV_NoFill,
                       AdState::RV_to_IV, AdState::IV_InCold}) {
       if (MTrackingMgrEx::AdStateName(s) != state) continue;
-      if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
+      if (MSDKBehaviour* sdk = MSDKBehaviour::Running(); sdk && sdk->EventMgr)
         sdk->EventMgr->TrackAdTrackingEvent(s, placement, back);
       return;
     }
