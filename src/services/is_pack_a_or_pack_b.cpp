@@ -28,9 +28,7 @@ void ReplaceAll(std::string& text, const std::string& what, const std::string& w
 
 }  // namespace
 
-bool IsPackAOrPackB::StoredFlag() {
-  return platform::Prefs::Instance().GetInt(kFlagKey, 0) == 1;
-}
+bool IsPackAOrPackB::StoredFlag() { return platform::Prefs::Instance().GetInt(kFlagKey, 0) == 1; }
 
 std::string IsPackAOrPackB::FormatAddress(const std::string& pattern, const std::string& first,
                                           const std::string& second) {
@@ -42,7 +40,8 @@ std::string IsPackAOrPackB::FormatAddress(const std::string& pattern, const std:
 }
 
 IsPackAOrPackB::IsPackAOrPackB(MSDKBehaviour* sdk, AdvertisingIdSource advertisingId)
-    : sdk_(sdk), advertisingId_(std::move(advertisingId)),
+    : sdk_(sdk),
+      advertisingId_(std::move(advertisingId)),
       self_(std::make_shared<IsPackAOrPackB*>(this)) {
   MDebug::RegistDebugMenu({{"当前A/B状态", StoredFlag(), DebugMenuType::Switch,
                             [](DebugMenu& entry) {
@@ -65,9 +64,9 @@ void IsPackAOrPackB::Get(const std::string& url, const char* check,
         auto self = weak.lock();
         if (!self) return;
         if (!response.transportOk || response.status >= 400) {
-          MDebug::LogError("IsPackAOrPackB:", check, "check stopped:",
-                           response.transportOk ? "HTTP " + std::to_string(response.status)
-                                                : response.error);
+          MDebug::LogError(
+              "IsPackAOrPackB:", check, "check stopped:",
+              response.transportOk ? "HTTP " + std::to_string(response.status) : response.error);
           return;
         }
         onAnswer(**self, response.status, response.body);

@@ -30,7 +30,9 @@ bool Reporter::Init() {
   auto* up = root->FindDeep("Btn_Up");
   auto* down = root->FindDeep("Btn_Down");
   auto* titleText = title ? title->GetComponent<engine::Text>() : nullptr;
-  auto button = [](engine::GameObject* o) { return o ? o->GetComponent<engine::Button>() : nullptr; };
+  auto button = [](engine::GameObject* o) {
+    return o ? o->GetComponent<engine::Button>() : nullptr;
+  };
   if (!lines || !titleText || !button(close) || !button(up) || !button(down)) {
     MDebug::LogError(std::string(kResource) +
                      ": needs Lines, Title (Text), Btn_Close, Btn_Up and Btn_Down (Buttons)");

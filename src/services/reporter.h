@@ -15,7 +15,8 @@ namespace Zelk {
 /// The in-game log viewer: the most recent log lines (LogHistory), errors in red, scrolled by
 /// dragging the list or with the page buttons, closed with its close button. Its object is
 /// named "Reporter".
-class Reporter : public engine::Component, public engine::IBeginDragHandler,
+class Reporter : public engine::Component,
+                 public engine::IBeginDragHandler,
                  public engine::IDragHandler {
  public:
   static constexpr const char* kResource = "ZelkFramework/Reporter";

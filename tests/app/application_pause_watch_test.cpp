@@ -29,12 +29,12 @@ TEST_F(PauseWatch, FocusLossAndMinimiseReachTheServicesOncePerChange) {
   watch.Update(false, true);   // then minimised: still paused
   watch.Update(true, true);    // focus back while minimised: still paused
   EXPECT_TRUE(watch.paused());
-  watch.Update(true, false);   // restored
+  watch.Update(true, false);  // restored
   std::vector<std::string> pauses;
   for (const std::string& line : log.Texts())
     if (line.rfind("OnApplicationPause:", 0) == 0) pauses.push_back(line);
-  EXPECT_EQ(pauses, (std::vector<std::string>{"OnApplicationPause: True",
-                                              "OnApplicationPause: False"}));
+  EXPECT_EQ(pauses,
+            (std::vector<std::string>{"OnApplicationPause: True", "OnApplicationPause: False"}));
 }
 
 }  // namespace

@@ -34,8 +34,10 @@ class ScopedEnvironment {
     setenv(name, value.c_str(), 1);
   }
   ~ScopedEnvironment() {
-    if (old_) setenv(name_, old_->c_str(), 1);
-    else unsetenv(name_);
+    if (old_)
+      setenv(name_, old_->c_str(), 1);
+    else
+      unsetenv(name_);
   }
 
  private:
@@ -65,15 +67,14 @@ TEST(ServicesRun, DebugMenuHasTheAdEntriesTheLogViewerAndAVerifiedTestPurchase) 
   ScopedEnvironment verifyUrl("DISPELLER_VERIFY_URL", server.Url("/event/google_iap/"));
 
   TempFolder data;
-  auto script = data.Write("input.jsonl",
-                           R"({"frame":240,"type":"click","target":"BtnDebug"})"
-                           "\n"
-                           R"({"frame":260,"type":"click","target":"日志开关"})"
-                           "\n"
-                           R"({"frame":290,"type":"click","target":"Btn_Close"})"
-                           "\n"
-                           R"({"frame":300,"type":"click","target":"购买测试"})"
-                           "\n");
+  auto script = data.Write("input.jsonl", R"({"frame":240,"type":"click","target":"BtnDebug"})"
+                                          "\n"
+                                          R"({"frame":260,"type":"click","target":"日志开关"})"
+                                          "\n"
+                                          R"({"frame":290,"type":"click","target":"Btn_Close"})"
+                                          "\n"
+                                          R"({"frame":300,"type":"click","target":"购买测试"})"
+                                          "\n");
   auto result = RunProgram("--headless --debug --frames 1500 --data-dir " +
                            Quote(data.Path().string()) + " --input " + Quote(script.string()) +
                            " --log " + Quote((data / "run.log").string()));
@@ -111,11 +112,13 @@ TEST(ServicesRun, AProductNestedVeryDeepStartsWithOneErrorLine) {
   TempFolder folder;
   constexpr int kDepth = 100000;
   // The shipped configuration with one more product in front, nested that deep.
-  std::string config = ReadFile(std::filesystem::path(DISPELLER_ASSETS_DIR) / "ConfigData_Android.json");
+  std::string config =
+      ReadFile(std::filesystem::path(DISPELLER_ASSETS_DIR) / "ConfigData_Android.json");
   const size_t products = config.find("\"products\": [");
   ASSERT_NE(products, std::string::npos);
   config.insert(products + 13, R"({"pay_type": )" + std::string(kDepth, '[') +
-                                   std::string(kDepth, ']') + R"(, "pay_id": "deep", "pay_price": 1}, )");
+                                   std::string(kDepth, ']') +
+                                   R"(, "pay_id": "deep", "pay_price": 1}, )");
   auto assets = AssetsWithConfig(folder, config);
   auto result = RunProgram("--headless --frames 30 --assets " + Quote(assets.string()) +
                            " --data-dir " + Quote((folder / "data").string()) + " --log " +
@@ -136,11 +139,10 @@ TEST(ServicesRun, AProductNestedVeryDeepStartsWithOneErrorLine) {
 
 TEST(ServicesRun, TheTestSceneStartsItsOwnManagersAndTheSocialAddOn) {
   TempFolder data;
-  auto script = data.Write("input.jsonl",
-                           R"({"frame":200,"type":"click","target":"Btn_Track"})"
-                           "\n"
-                           R"({"frame":210,"type":"click","target":"Btn_ShowRV"})"
-                           "\n");
+  auto script = data.Write("input.jsonl", R"({"frame":200,"type":"click","target":"Btn_Track"})"
+                                          "\n"
+                                          R"({"frame":210,"type":"click","target":"Btn_ShowRV"})"
+                                          "\n");
   auto result = RunProgram("--headless --scene ZelkFramework/TestSDK --frames 420 --data-dir " +
                            Quote(data.Path().string()) + " --input " + Quote(script.string()) +
                            " --log " + Quote((data / "run.log").string()));

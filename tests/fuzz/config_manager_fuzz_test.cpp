@@ -20,10 +20,26 @@ const int kIterations = fuzz::Iterations(300);
 constexpr const char* kKey = "0123456789abcdef";
 
 std::vector<std::string> Tokens() {
-  return {"{",          "}",          "[",           "]",          "\"libs\":",
-          "\"iap\":",   "\"products\":", "\"pay_type\":", "\"pay_id\":", "\"pay_price\":",
-          "\"max\":",   "\"adjust\":", "\"events\":",  "\"device_list\":", "4294967296",
-          "-1",         "2",          "1e400",       "null",        "\"verify_type\":"};
+  return {"{",
+          "}",
+          "[",
+          "]",
+          "\"libs\":",
+          "\"iap\":",
+          "\"products\":",
+          "\"pay_type\":",
+          "\"pay_id\":",
+          "\"pay_price\":",
+          "\"max\":",
+          "\"adjust\":",
+          "\"events\":",
+          "\"device_list\":",
+          "4294967296",
+          "-1",
+          "2",
+          "1e400",
+          "null",
+          "\"verify_type\":"};
 }
 
 void ExpectUsable(const ConfigManager& config) {

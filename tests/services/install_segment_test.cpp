@@ -119,7 +119,8 @@ TEST_F(InstallSegment, TheAdvertisingIdIsStoredOnlyWhenTrackingIsEnabled) {
       std::thread([answer, tracking] { answer("gaid-7", tracking); }).join();  // a worker answers
     });
     EXPECT_EQ(GetADID::ADID(), "");
-    EXPECT_EQ(platform::Prefs::Instance().GetString(GetADID::kKey), "") << "not before the main thread";
+    EXPECT_EQ(platform::Prefs::Instance().GetString(GetADID::kKey), "")
+        << "not before the main thread";
     Frames(1);
     EXPECT_EQ(GetADID::ADID(), tracking ? "gaid-7" : "") << tracking;
   }

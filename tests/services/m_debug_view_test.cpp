@@ -46,7 +46,9 @@ TEST_F(DebugView, TheLogViewerShowsRecentLinesWithErrorsMarkedAndScrolls) {
   EXPECT_EQ(reporter->gameObject()->parent()->name, MDebugView::kReporterHolder);
 
   auto row = [&](int i) {
-    return reporter->gameObject()->FindDeep("Line" + std::to_string(i))->GetComponent<engine::Text>();
+    return reporter->gameObject()
+        ->FindDeep("Line" + std::to_string(i))
+        ->GetComponent<engine::Text>();
   };
   // The bottom row holds the viewer's own "Reporter shown" line, the newest of all.
   const int last = Reporter::kRows - 1;

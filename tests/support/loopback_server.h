@@ -31,9 +31,8 @@ class LoopbackServer {
     auto record = [this, handler](const httplib::Request& request, httplib::Response& response) {
       {
         std::lock_guard lock(mutex_);
-        received_.push_back(
-            {request.method, request.path, request.target, request.get_header_value("Content-Type"),
-             request.body});
+        received_.push_back({request.method, request.path, request.target,
+                             request.get_header_value("Content-Type"), request.body});
       }
       handler(request, response);
     };

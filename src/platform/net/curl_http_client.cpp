@@ -34,9 +34,7 @@ int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
   return transfer->stopping && transfer->stopping->load() ? 1 : 0;
 }
 
-long Milliseconds(double seconds) {
-  return seconds <= 0 ? 1 : static_cast<long>(seconds * 1000.0);
-}
+long Milliseconds(double seconds) { return seconds <= 0 ? 1 : static_cast<long>(seconds * 1000.0); }
 
 const char* MethodName(HttpRequest::Method method) {
   return method == HttpRequest::Method::Post ? "POST" : "GET";
@@ -109,14 +107,14 @@ void CurlHttpClient::WorkerLoop() {
           if (alive.expired()) return;
           if (response.transportOk) {
             engine::Log::Info("HttpClient: " + std::string(method) + " " + url + " answered " +
-                              std::to_string(response.status) + " in " +
-                              std::to_string(elapsedMs) + " ms (" + Version() + ")");
+                              std::to_string(response.status) + " in " + std::to_string(elapsedMs) +
+                              " ms (" + Version() + ")");
           } else {
             // The caller decides what a failed exchange means and reports it; this line is the
             // transport's account of it.
-            engine::Log::Info("HttpClient: " + std::string(method) + " " + url +
-                               " failed after " + std::to_string(elapsedMs) +
-                               " ms: " + response.error + " (" + Version() + ")");
+            engine::Log::Info("HttpClient: " + std::string(method) + " " + url + " failed after " +
+                              std::to_string(elapsedMs) + " ms: " + response.error + " (" +
+                              Version() + ")");
           }
           if (callback) callback(response);
         });

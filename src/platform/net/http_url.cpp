@@ -7,8 +7,8 @@ std::string LoggableUrl(const std::string& url) {
   size_t hostStart = schemeEnd == std::string::npos ? 0 : schemeEnd + 3;
   std::string scheme = url.substr(0, hostStart);
   size_t end = url.find_first_of("?#", hostStart);
-  std::string rest = url.substr(hostStart, end == std::string::npos ? std::string::npos
-                                                                     : end - hostStart);
+  std::string rest =
+      url.substr(hostStart, end == std::string::npos ? std::string::npos : end - hostStart);
   // user:password@ before the host never reaches a log line.
   size_t pathStart = rest.find('/');
   size_t at = rest.rfind('@', pathStart == std::string::npos ? std::string::npos : pathStart);

@@ -16,8 +16,7 @@ class IPayListener {
   virtual ~IPayListener() = default;
   virtual void onInitFail(const MError& error) = 0;
   virtual void onPayCancel(const std::string& payId, const std::string& payUserId) = 0;
-  virtual void onPayFail(const std::string& payId, const std::string& payUserId,
-                         MError error) = 0;
+  virtual void onPayFail(const std::string& payId, const std::string& payUserId, MError error) = 0;
   virtual void onPaySuccess(const std::string& payId, const std::string& payUserId) = 0;
   virtual void onVerifySuccess(const std::string& payId, const std::string& payUserId) = 0;
   virtual void onVerifyFail(const std::string& payId, const std::string& payUserId,

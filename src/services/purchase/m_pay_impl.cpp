@@ -43,8 +43,7 @@ void MPayImpl::_OnPaymentVerify(const std::string& payId, const std::string& rec
                                 const std::string& key, MPayVerifyResult result) {
   if (listener1) listener1->onPaymentVerify(payId, receipt, key, std::move(result));
 }
-void MPayImpl::_OnVerifySuccess(const std::string& payId, const std::string&,
-                                const std::string&) {
+void MPayImpl::_OnVerifySuccess(const std::string& payId, const std::string&, const std::string&) {
   if (listener1) listener1->onVerifySuccess(payId, UserData(payId));
 }
 void MPayImpl::_onVerifyFail(const std::string& payId, MError error) {

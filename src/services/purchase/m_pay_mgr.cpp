@@ -87,8 +87,7 @@ void MPayMgr::onVerifySuccess(const std::string& payId, const std::string& payUs
   MDebug::Log("onVerifySuccess : " + payId + "   " + payUserId);
 }
 
-void MPayMgr::onVerifyFail(const std::string& payId, const std::string& payUserId,
-                           MError error) {
+void MPayMgr::onVerifyFail(const std::string& payId, const std::string& payUserId, MError error) {
   MDebug::ShowTip(error.AddDebug("onVerifyFail : " + payId + "   " + payUserId));
 }
 

@@ -38,13 +38,12 @@ class MPayMgr : public IPayListener {
   void onPayFail(const std::string& payId, const std::string& payUserId, MError error) override;
   void onPaySuccess(const std::string& payId, const std::string& payUserId) override;
   void onVerifySuccess(const std::string& payId, const std::string& payUserId) override;
-  void onVerifyFail(const std::string& payId, const std::string& payUserId,
-                    MError error) override;
+  void onVerifyFail(const std::string& payId, const std::string& payUserId, MError error) override;
   /// Builds the receipt-check request from the device's preferred id, the configured price and
   /// the receipt, and posts it to MPaymentVerify::VerifyUrl. `key` is not used. A receipt that
   /// cannot be read, an unknown product or a device without ids fails the check at once.
-  void onPaymentVerify(const std::string& payId, const std::string& receipt,
-                       const std::string& key, MPayVerifyResult result) override;
+  void onPaymentVerify(const std::string& payId, const std::string& receipt, const std::string& key,
+                       MPayVerifyResult result) override;
 
  protected:
   std::unique_ptr<MPayImpl> _payImpl;

@@ -56,10 +56,10 @@ std::string MPaymentVerify::RefusalOf(const std::string& url) {
   // Plain http would put receipts on the wire in the clear; only this machine may be reached so.
   const size_t hostStart = schemeEnd + 3;
   const size_t hostEnd = url.find_first_of("/?#", hostStart);
-  std::string authority = Lower(url.substr(hostStart, hostEnd == std::string::npos
-                                                          ? std::string::npos
-                                                          : hostEnd - hostStart));
-  if (size_t at = authority.rfind('@'); at != std::string::npos) authority = authority.substr(at + 1);
+  std::string authority = Lower(url.substr(
+      hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart));
+  if (size_t at = authority.rfind('@'); at != std::string::npos)
+    authority = authority.substr(at + 1);
   std::string host = authority;
   if (authority.rfind('[', 0) == 0) {
     host = authority.substr(0, authority.find(']') + 1);
@@ -91,7 +91,8 @@ void MPaymentVerify::PostGoogleIap(const std::string& url, const GoogleIap& json
   platform::HttpClient::Instance().Send(
       std::move(request), [callback, productId](const platform::HttpResponse& response) {
         if (response.transportOk)
-          MDebug::Log("response: HTTP", response.status, std::to_string(response.body.size()) + "B");
+          MDebug::Log("response: HTTP", response.status,
+                      std::to_string(response.body.size()) + "B");
         const std::string failure = Verdict(response);
         if (failure.empty()) {
           MDebug::Log(kSuccess);

@@ -23,9 +23,9 @@ class MPaymentVerify {
   static inline double ConnectTimeoutSeconds = 10;
 
   /// VerifyUrl = the environment's setting when given, else `configured`.
-  static void UseVerifyUrlSetting(const std::string& configured,
-                                  const platform::EnvironmentLookup& environment =
-                                      platform::ProcessEnvironment());
+  static void UseVerifyUrlSetting(
+      const std::string& configured,
+      const platform::EnvironmentLookup& environment = platform::ProcessEnvironment());
 
   /// Sends `jsonData` as a JSON POST to `url`; `callback` receives the verdict and the request's
   /// product id on the main thread, during a later frame. An address that is empty, not http(s),

@@ -119,10 +119,12 @@ TEST_F(HttpClientTest, ATlsPeerWithoutATrustedCertificateIsRefused) {
 }
 
 TEST(HttpUrl, LogLinesShowNoUserInfoOrQueryAndPartsAreEscaped) {
-  EXPECT_EQ(platform::LoggableUrl("https://user:pw@verify.example.com:8443/event/google_iap/?t=1#x"),
-            "https://verify.example.com:8443/event/google_iap/");
+  EXPECT_EQ(
+      platform::LoggableUrl("https://user:pw@verify.example.com:8443/event/google_iap/?t=1#x"),
+      "https://verify.example.com:8443/event/google_iap/");
   EXPECT_EQ(platform::LoggableUrl("http://127.0.0.1:80/a"), "http://127.0.0.1:80/a");
-  EXPECT_EQ(platform::EscapeUrlPart("a b/c?d=e&f#g{0}~-._"), "a%20b%2Fc%3Fd%3De%26f%23g%7B0%7D~-._");
+  EXPECT_EQ(platform::EscapeUrlPart("a b/c?d=e&f#g{0}~-._"),
+            "a%20b%2Fc%3Fd%3De%26f%23g%7B0%7D~-._");
   EXPECT_EQ(platform::EscapeUrlPart("中"), "%E4%B8%AD");
 }
 

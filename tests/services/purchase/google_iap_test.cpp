@@ -15,7 +15,8 @@ TEST(GoogleIap, TakesTheProductAndTheWholePurchaseDataFromTheReceipt) {
   const std::string purchase = R"({"orderId":"GPA.1","productId":"gems_10","purchaseToken":"t"})";
   const std::string payload = nlohmann::json{{"json", purchase}, {"signature", "c2ln"}}.dump();
   std::string error;
-  auto request = GoogleIap::FromReceipt("dispeller", "u1", "userid", 1.99f, Receipt(payload), error);
+  auto request =
+      GoogleIap::FromReceipt("dispeller", "u1", "userid", 1.99f, Receipt(payload), error);
   ASSERT_TRUE(request) << error;
   EXPECT_EQ(request->productid, "gems_10");
   EXPECT_EQ(request->message, purchase);

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PaymentVerify, ClosedPortFailsWithOneLine) {
   engine::LogCapture log;
-  Outcome outcome = Verify("http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()) +
-                           kPath);
+  Outcome outcome =
+      Verify("http://127.0.0.1:" + std::to_string(testing_support::ClosedPort()) + kPath);
   EXPECT_EQ(outcome.verified, false);
   ASSERT_EQ(log.Errors().size(), 1u);
   EXPECT_NE(log.Errors()[0].find("no answer"), std::string::npos) << log.Errors()[0];
@@ -142,8 +142,7 @@ TEST_F(PaymentVerify, PostsTheNineFieldsInOrderAsJson) {
   std::vector<std::string> keys;
   for (const auto& [key, value] : body.items()) keys.push_back(key);
   EXPECT_EQ(keys, (std::vector<std::string>{"result", "productid", "signature", "message",
-                                            "_sender", "app_name", "uid", "uid_type",
-                                            "dollar"}));
+                                            "_sender", "app_name", "uid", "uid_type", "dollar"}));
   EXPECT_EQ(body["result"], "successed");
   EXPECT_EQ(body["_sender"], "GoogleIABHelp");
   EXPECT_EQ(body["productid"], "gem_pack");
@@ -164,8 +163,7 @@ TEST_F(PaymentVerify, AddressesThatMayNotCarryReceiptsAreRefused) {
                  Case{"http://[::1]:81/event/google_iap/", false},
                  Case{"http://verify.example.com/event/google_iap/", true},
                  Case{"http://127.0.0.1.evil.example/event/google_iap/", true},
-                 Case{"http://127.0.0.1@evil.example/", true},
-                 Case{"ftp://127.0.0.1/", true},
+                 Case{"http://127.0.0.1@evil.example/", true}, Case{"ftp://127.0.0.1/", true},
                  Case{"", true}}) {
     EXPECT_EQ(!MPaymentVerify::RefusalOf(c.url).empty(), c.refused) << c.url;
   }
