@@ -51,7 +51,7 @@ void MStubPayImpl::Buy(const std::string& payId) {
 }
 
 engine::Routine MStubPayImpl::Purchase(std::string payId) {
-  if (FailedDraw()) {
+  if (!verifyWithServer_ && FailedDraw()) {
     _OnPayFail(payId, MError::From(MErrorCode::PayInvaildProduct));
     co_return;
   }

@@ -14,8 +14,9 @@ namespace Zelk {
 /// A simulated store for running without one. Each configured product is known with an empty
 /// description. A purchase fails on a draw of 20 or less out of 0..99 (as an invalid product);
 /// otherwise it succeeds and, one second later, is verified or not by a second draw.
-/// With `verifyWithServer` the second step instead hands a simulated store receipt to the real
-/// receipt check and reports its verdict.
+/// With `verifyWithServer` the payment always goes through and the second step instead hands a
+/// simulated store receipt to the real receipt check and reports its verdict: the whole
+/// verification path runs on every purchase.
 class MStubPayImpl : public MPayImpl {
  public:
   MStubPayImpl(IPayListener* listener, engine::Component* behaviour,

@@ -39,14 +39,15 @@ class PayMgrFlow : public ServicesWorld {
     MPaymentVerify::VerifyUrl.clear();
     ServicesWorld::TearDown();
   }
-  // Seeds the random source so the simulated store's first draw is a success (above 20).
-  static void SeedForASuccessfulDraw() {
+  // Seeds the random source so that its next draws (0..99) pass `wanted`, one per draw.
+  static void SeedFor(const std::vector<bool>& failures) {
     for (uint32_t seed = 1;; ++seed) {
       engine::Random::InitState(seed);
-      if (engine::Random::Range(0, 100) > 20) {
-        engine::Random::InitState(seed);
-        return;
-      }
+      bool all = true;
+      for (bool fail : failures) all = all && ((engine::Random::Range(0, 100) <= 20) == fail);
+      if (!all) continue;
+      engine::Random::InitState(seed);
+      return;
     }
   }
   void AttachStore() {
@@ -65,7 +66,7 @@ TEST_F(PayMgrFlow, AVerifiedStorePurchaseReachesTheGameWithoutGrantingAnything) 
   server.Start();
   MPaymentVerify::VerifyUrl = server.Url("/event/google_iap/");
   AttachStore();
-  SeedForASuccessfulDraw();
+  SeedFor({true, true});  // draws that would fail the simulated store have no say here
   engine::LogCapture log;
 
   mgr.Buy("gems", "debug");
@@ -98,13 +99,29 @@ TEST_F(PayMgrFlow, ARefusedReceiptShowsThePurchaseFailedTip) {
   server.Start();
   MPaymentVerify::VerifyUrl = server.Url("/event/google_iap/");
   AttachStore();
-  SeedForASuccessfulDraw();
   engine::LogCapture log;
 
   mgr.Buy("gems", "");
   ASSERT_TRUE(StepFramesUntil([&] { return log.Contains("ShowTip:"); }));
   EXPECT_TRUE(log.Contains("PayVerifyFail"));
   EXPECT_FALSE(log.Contains("消耗品购买成功"));
+}
+
+TEST_F(PayMgrFlow, WithoutTheServerTheSimulatedStoreDrawsItsVerdicts) {
+  mgr.SetPayImpl(std::make_unique<MStubPayImpl>(&mgr, host, ConfigManager::Instance().iap, false));
+  struct Case {
+    std::vector<bool> failures;  // the payment draw, then the verification draw
+    const char* expected;
+  };
+  for (const Case& c : {Case{{true}, "PayInvaildProduct"}, Case{{false, true}, "(Stub )"},
+                        Case{{false, false}, "onVerifySuccess : gems"}}) {
+    SeedFor(c.failures);
+    engine::LogCapture log;
+    mgr.Buy("gems", "");
+    Frames(61);
+    EXPECT_TRUE(log.Contains(c.expected)) << c.expected;
+    EXPECT_EQ(log.Contains("onPaySuccess"), !c.failures[0]) << c.expected;
+  }
 }
 
 TEST_F(PayMgrFlow, PurchasesThatCannotStartShowTheirTip) {
