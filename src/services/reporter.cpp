@@ -10,10 +10,13 @@ namespace {
 constexpr float kRowHeight = 56;
 const engine::Color kInfoColour{0.86f, 0.86f, 0.86f, 1};
 const engine::Color kErrorColour{1.0f, 0.36f, 0.32f, 1};
-constexpr size_t kMaxRowBytes = 84;
+constexpr size_t kMaxRowBytes = 68;
 
-// One row holds one line; a longer one is cut on a character boundary.
-std::string Shortened(const std::string& text) {
+// One row holds one line: line breaks inside it become spaces, and a longer one is cut on a
+// character boundary.
+std::string Shortened(std::string text) {
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
   if (text.size() <= kMaxRowBytes) return text;
   size_t cut = kMaxRowBytes;
   while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
