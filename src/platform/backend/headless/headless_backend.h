@@ -24,6 +24,7 @@ class HeadlessBackend : public Backend {
   bool IsMinimized() const override { return false; }
   void ToggleFullscreen() override {}
   bool IsFullscreen() const override { return false; }
+  bool WindowedSize(int&, int&) const override { return false; }
   bool IsHeadless() const override { return true; }
   int LastGeometryCalls() const override { return device_->LastGeometryCalls(); }
 
