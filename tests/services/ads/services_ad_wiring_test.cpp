@@ -51,7 +51,7 @@ TEST_F(ServicesAds, AShowFailureTipCarriesTheNetworkErrorAndTheDebugDetails) {
   std::string tip;
   for (const std::string& line : log.Errors())
     if (line.rfind("ShowTip:", 0) == 0) tip = line;
-  EXPECT_NE(tip.find("Ad show fail (AdShowFail Display failed"), std::string::npos) << tip;
+  EXPECT_NE(tip.find(" (AdShowFail Display failed (test setting))"), std::string::npos) << tip;
   EXPECT_NE(tip.find("=>(AdShowFail | Rewarded rv-unit RV)<="), std::string::npos) << tip;
 }
 
