@@ -22,6 +22,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui_renderer.h"
 #include "platform/engine/world.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/prefs.h"
 #include "profile/game_settings.h"
 
@@ -33,6 +34,7 @@ namespace {
 // A window run's frame step is real time, capped so a stall (dragging the window, a debugger)
 // does not turn into one huge step.
 constexpr float kMaxWindowStep = 0.1f;
+constexpr double kMaxNetworkWaitSeconds = 60;
 
 }  // namespace
 
@@ -206,6 +208,7 @@ bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
   engine::Application::isFocused = backend_->HasFocus();
+  pauseWatch_.Update(backend_->HasFocus(), backend_->IsMinimized());
   if (script_ && script_->Apply(frame)) keepGoing = false;
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless())
     GameSettings::Instance().SetFullscreen(!backend_->IsFullscreen());
@@ -227,6 +230,11 @@ bool AppRunner::Frame(float deltaTime) {
 void AppRunner::RunHeadless() {
   const float step = 1.0f / static_cast<float>(commandLine_.fps);
   while (Frame(step)) {
+    // A fixed-step run does not race the network: the next frame starts once the answers to
+    // this frame's requests are in (each request's own timeout bounds the wait).
+    if (!platform::HttpClient::WaitForProcessClient(kMaxNetworkWaitSeconds))
+      engine::Log::Error("headless run: a network request is still unanswered after " +
+                         std::to_string(static_cast<int>(kMaxNetworkWaitSeconds)) + " s");
   }
 }
 

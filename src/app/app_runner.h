@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/application_pause_watch.h"
 #include "app/bench_runner.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
@@ -51,6 +52,7 @@ class AppRunner {
   /// The `--bench` scenario, when asked for.
   std::unique_ptr<BenchRunner> bench_;
   engine::DrawList drawList_;
+  ApplicationPauseWatch pauseWatch_;
 };
 
 }  // namespace dispeller
