@@ -47,6 +47,8 @@ class BenchRunner {
   void Step(float deltaTime);
   /// Every frame measured, or the scenario could not start.
   bool Done() const { return failed_ || measured() >= frames_; }
+  /// Frames measured so far (the level runs from the first of them on).
+  long long MeasuredFrames() const { return measured(); }
   /// Prints the figures (or why there are none) to `out`; false when nothing was measured.
   bool Report(std::ostream& out) const;
 
