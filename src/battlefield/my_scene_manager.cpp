@@ -266,7 +266,7 @@ std::vector<Monster*> MySceneManager::FindNearlyMonster(engine::Vector2 centerPo
   return found;
 }
 
-void MySceneManager::RemoveMonster(const Monster* monster) { EraseRef(monsters, monster); }
+void MySceneManager::RemoveMonster(const Monster* monster) { monsters.Remove(monster); }
 
 void MySceneManager::RemoveBuilding(const Building* building) { EraseRef(buildings, building); }
 

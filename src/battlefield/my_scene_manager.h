@@ -6,6 +6,7 @@
 
 #include "battlefield/building_info.h"
 #include "battlefield/drop_item_type.h"
+#include "battlefield/ordered_ref_list.h"
 #include "frame/singleton_mono.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/math.h"
@@ -62,8 +63,9 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   engine::Ref<engine::Camera> uiCamera;
   /// The hero of the current run; empty between runs.
   engine::Ref<Charactor> charactor;
-  /// Live monsters in spawn order; a monster leaves when it dies or is disposed.
-  std::vector<engine::Ref<Monster>> monsters;
+  /// Live monsters in spawn order; a monster leaves (in constant time) when it dies or is
+  /// disposed.
+  OrderedRefList<Monster> monsters;
   /// Standing buildings.
   std::vector<engine::Ref<Building>> buildings;
   /// Every building made in this run by `objKey`, destroyed ones included.
