@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -73,7 +74,13 @@ class OrderedRefList {
     if (holes_ > 0 && holes_ * 2 >= slots_.size()) Compact();
     if (key) index_[key] = slots_.size();
     slots_.push_back({item, key, true});
+    ++additions_;
   }
+  /// Whether `item` is held (not removed since it was added).
+  bool Contains(const T* item) const { return index_.contains(item); }
+  /// Items added so far, counting every `push_back` since the list was made.
+  uint64_t Additions() const { return additions_; }
+
   /// Takes `item` out (found by its address, so also while it reads as destroyed); one not
   /// held is ignored.
   void Remove(const T* item) {
@@ -109,6 +116,7 @@ class OrderedRefList {
   std::vector<Slot> slots_;
   std::unordered_map<const T*, size_t> index_;
   size_t holes_ = 0;
+  uint64_t additions_ = 0;
 };
 
 }  // namespace dispeller
