@@ -52,15 +52,16 @@ void MonsterGrid::Finish() {
   // Counting sort by cell; entries are added in list order, so each cell keeps it.
   const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
   cellStart_.assign(cells + 1, 0);
-  auto cellOf = [this](const Entry& e) {
-    return static_cast<size_t>(CellY(e.position.y)) * static_cast<size_t>(columns_) +
-           static_cast<size_t>(CellX(e.position.x));
-  };
-  for (const Entry& e : entries_) ++cellStart_[cellOf(e) + 1];
+  cells_.resize(entries_.size());
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    const Entry& e = entries_[i];
+    cells_[i] = static_cast<uint32_t>(CellY(e.position.y) * columns_ + CellX(e.position.x));
+    ++cellStart_[cells_[i] + 1];
+  }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   scratch_.resize(entries_.size());
-  std::vector<uint32_t> fill(cellStart_.begin(), cellStart_.end() - 1);
-  for (const Entry& e : entries_) scratch_[fill[cellOf(e)]++] = e;
+  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
+  for (size_t i = 0; i < entries_.size(); ++i) scratch_[fill_[cells_[i]]++] = entries_[i];
   entries_.swap(scratch_);
 }
 

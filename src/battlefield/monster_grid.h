@@ -47,6 +47,8 @@ class MonsterGrid {
 
   std::vector<Entry> entries_;   // in list order while building, by cell after `Finish`
   std::vector<Entry> scratch_;
+  std::vector<uint32_t> cells_;  // each entry's cell while sorting
+  std::vector<uint32_t> fill_;
   std::vector<uint32_t> cellStart_;  // cell c holds entries_[cellStart_[c], cellStart_[c + 1])
   engine::Vector2 origin_{0, 0};
   float cell_ = kCellSize;

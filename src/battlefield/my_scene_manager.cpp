@@ -282,7 +282,12 @@ bool MySceneManager::RefreshGrid() {
   if (lane == ActiveType::none || lane == ActiveType::Always || lane == ActiveType::Monster ||
       lane == ActiveType::GetHurt)
     return false;
-  const GridStamp stamp{scheduler->PassCount(), static_cast<int>(lane), monsters.Additions()};
+  // Monsters move in the lanes `Monster` and `GetHurt` only: one build serves every lane before
+  // them, another every lane after them.
+  const bool afterMoves = std::find(kActivePassOrder.begin(), kActivePassOrder.end(), lane) >
+                          std::find(kActivePassOrder.begin(), kActivePassOrder.end(),
+                                    ActiveType::GetHurt);
+  const GridStamp stamp{scheduler->PassCount(), afterMoves, monsters.Additions()};
   if (stamp == gridStamp_) return true;
   grid_.Begin();
   for (const engine::Ref<Monster>& ref : monsters)

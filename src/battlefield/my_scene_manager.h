@@ -116,10 +116,10 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   std::vector<Monster*> FindNearlyMonster(engine::Vector2 centerPosition, float Range);
   /// Live monsters whose centre lies in [min, max], in the order of `monsters`, appended to
   /// `out`: what a scan of the whole list testing each centre against the rectangle gives.
-  /// Answered from the monster grid, which is rebuilt when the scheduler pass, its lane or the
-  /// list's additions have changed since its build. Monsters move only in the lanes `Monster`
-  /// and `GetHurt` and outside the scheduler pass (tweens, routines); there every query scans
-  /// the list.
+  /// Answered from the monster grid, which is rebuilt when the scheduler pass or the list's
+  /// additions have changed since its build, or the lanes `Monster` and `GetHurt` have run since.
+  /// Monsters move only in those two lanes and outside the scheduler pass (tweens, routines);
+  /// there every query scans the list.
   void MonstersIn(engine::Vector2 min, engine::Vector2 max, std::vector<Monster*>& out);
   /// The largest material radius among the live monsters, as of the grid's build.
   float MaxMonsterRadius();
@@ -178,7 +178,7 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   MonsterGrid grid_;
   struct GridStamp {
     uint64_t pass = 0;
-    int lane = -1;
+    bool afterMoves = false;
     uint64_t additions = 0;
     bool operator==(const GridStamp&) const = default;
   } gridStamp_;
