@@ -39,6 +39,8 @@ class AppRunner {
   void RunHeadless();
   void RunWindow();
   void Draw();
+  // Writes the labels of this frame for each --texts request that names it.
+  void DumpLabels();
   bool ScreenshotDue(long long frame) const;
   void Quit();
   int Fail(const std::string& message);
