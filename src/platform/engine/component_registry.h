@@ -106,6 +106,7 @@ class ComponentRegistry {
   template <class T>
   static Builder<T> Register(const std::string& name) {
     TypeInfo& info = Types()[name];
+    ++generation_;
     info.name = name;
     info.fields.clear();
     info.create = [] {
@@ -117,8 +118,11 @@ class ComponentRegistry {
   }
 
   static const TypeInfo* Find(const std::string& name);
+  /// Counts the registrations; what holds a type's field setters is stale once it changes.
+  static unsigned Generation() { return generation_; }
 
  private:
+  static inline unsigned generation_ = 0;
   static std::map<std::string, TypeInfo>& Types();
   static void SetCallbacks(Component& c, unsigned mask);
 };

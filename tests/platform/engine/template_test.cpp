@@ -114,6 +114,37 @@ TEST_F(TemplateTest, ContentErrorsNameTheTemplateObjectAndField) {
   }
 }
 
+// A template's nodes are worked out once and reused: every copy gets the same tree, a value a
+// setter refuses is reported for every copy, and a cleared cache reads the rewritten file.
+TEST_F(TemplateTest, RepeatedCopiesMatchReportEachTimeAndFollowARewrite) {
+  Write("UI/Item.json", R"({"name":"Item","layer":3,"rect":{"anchor":[0,1],"scale":[2,3]},
+    "components":[{"type":"Image","color":"#GG0000","enabled":false,"fillAmount":0.5}],
+    "children":[{"name":"Glow","active":false,"components":[{"type":"Panel","speed":4}]}]})");
+  for (int copy = 0; copy < 3; ++copy) {
+    LogCapture capture;
+    GameObject* root = Instantiate("UI/Item");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(capture.Errors().size(), 1u) << "copy " << copy;
+    EXPECT_EQ(root->layer, 3);
+    EXPECT_EQ(root->rect.anchorMax, Vector2(0, 1));
+    EXPECT_FLOAT_EQ(root->rect.localScale.z, 1.0f);
+    auto* image = root->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
+    GameObject* glow = root->FindChild("Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_FLOAT_EQ(glow->GetComponent<Panel>()->speed, 4.0f);
+  }
+  Write("UI/Item.json", R"({"name":"Renamed","components":[{"type":"Panel","speed":7}]})");
+  Resources::ClearCache();
+  GameObject* root = Instantiate("UI/Item");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name, "Renamed");
+  EXPECT_FLOAT_EQ(root->GetComponent<Panel>()->speed, 7.0f);
+}
+
 TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
   const size_t depth = 300000;
   Write("UI/Deep.json", R"({"name":"A","components":[{"type":"Image","color":)" +
