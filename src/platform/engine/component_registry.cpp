@@ -512,6 +512,7 @@ GameObject* InstantiateParsed(const json& tree, const std::string& source, GameO
   World& world = World::Get();
   world.BeginBatch();
   BindContext ctx(source, nullptr);
+  ctx.SetFromCache(cached);
   GameObject* root = Build(tree, parent, ctx, 0, cached);
   // References resolve against the finished tree, before anything awakes.
   ctx.SetRoot(root);

@@ -31,12 +31,18 @@ class BindContext {
   void Error(const std::string& object, const std::string& field, const std::string& what) const;
   const std::string& source() const { return source_; }
   int errorCount() const { return errors_; }
+  /// The tree being built is one of the resource cache's, whose nodes stay where they are until
+  /// the cache is cleared (`Resources::CacheGeneration`), so a setter may keep what it derives
+  /// from a node's value.
+  bool fromCache() const { return fromCache_; }
+  void SetFromCache(bool fromCache) { fromCache_ = fromCache; }
 
  private:
   std::string source_;
   GameObject* root_;
   std::vector<std::function<void()>> deferred_;
   mutable int errors_ = 0;
+  bool fromCache_ = false;
 };
 
 // Readers for the value kinds that appear in templates. Each returns false on a malformed value

@@ -7,6 +7,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/sprite_animator.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -143,6 +144,23 @@ TEST_F(TemplateTest, RepeatedCopiesMatchReportEachTimeAndFollowARewrite) {
   ASSERT_NE(root, nullptr);
   EXPECT_EQ(root->name, "Renamed");
   EXPECT_FLOAT_EQ(root->GetComponent<Panel>()->speed, 7.0f);
+}
+
+// Copies of one template share its animation states until one of them changes its own.
+TEST_F(TemplateTest, CopiedAnimatorsShareStatesUntilOneChangesThem) {
+  Write("UI/Walker.json", R"({"name":"Walker","components":[{"type":"SpriteAnimator",
+    "states":[{"name":"walk","fps":4},{"name":"die","loop":false},{"name":"walk","fps":6}]}]})");
+  auto* first = Instantiate("UI/Walker")->GetComponent<SpriteAnimator>();
+  auto* second = Instantiate("UI/Walker")->GetComponent<SpriteAnimator>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(first->states().size(), 2u);  // the later "walk" replaced the earlier
+  EXPECT_FLOAT_EQ(first->states()[0].fps, 6.0f);
+  EXPECT_EQ(&first->states(), &second->states());
+  first->AddState("walk", {}, 12);
+  EXPECT_FLOAT_EQ(first->states()[0].fps, 12.0f);
+  EXPECT_FLOAT_EQ(second->states()[0].fps, 6.0f);
+  EXPECT_FLOAT_EQ(Instantiate("UI/Walker")->GetComponent<SpriteAnimator>()->states()[0].fps, 6.0f);
 }
 
 TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
