@@ -43,6 +43,7 @@ constexpr std::array<std::string_view, 6> kEvolvingWeapons = {"1003", "1004", "1
                                                               "1008", "1009", "1011"};
 // The aura has no cooldown cycle, so its cooldown cell is not a firing interval.
 constexpr std::string_view kAuraWeapon = "1005";
+constexpr std::string_view kShieldWeapon = "1015";
 
 // Passive items (BonusType order, without none) and permanent enhancements (EnchanceType order).
 const std::vector<std::string> kBonusNames = {"Damage", "CDR",   "Range", "ShootSpeed", "Duration",
@@ -499,16 +500,24 @@ void CheckMonsters(const CsvTable& table, Report& report) {
 // ---------------------------------------------------------------------------------------------
 // "skill": level config strings, values, evolved rows
 
-// Checks one level config string; returns the summed "cd" increments of all blocks, or nothing
+// The cooldown and duration increments a weapon has gathered at levels 2 to 8, in order.
+struct LevelGrowth {
+  std::vector<int64_t> cd;
+  std::vector<int64_t> dur;
+};
+
+// Checks one level config string; returns its gathered "cd" and "dur" increments, or nothing
 // when the string is malformed.
-std::optional<int64_t> CheckLevelConfig(std::string_view key, const std::string& text,
-                                        Report& report) {
+std::optional<LevelGrowth> CheckLevelConfig(std::string_view key, const std::string& text,
+                                            Report& report) {
   constexpr std::string_view kTable = "skill";
   constexpr std::string_view kColumn = "LevelConfigStr";
   auto problem = [&](const std::string& message) { report.Cell(kTable, key, kColumn, message); };
 
   bool sound = true;
+  LevelGrowth growth;
   int64_t cdGrowth = 0;
+  int64_t durGrowth = 0;
   std::vector<std::string_view> blocks = TableText::Split(text, '/');
   for (size_t b = 0; b < blocks.size(); ++b) {
     const std::string level = "the step to level " + std::to_string(b + 2);
@@ -560,7 +569,10 @@ std::optional<int64_t> CheckLevelConfig(std::string_view key, const std::string&
       }
       grows = grows || *value > 0;
       if (token == "cd") cdGrowth += *value;
+      if (token == "dur") durGrowth += *value;
     }
+    growth.cd.push_back(cdGrowth);
+    growth.dur.push_back(durGrowth);
     if (blockSound && !grows) {
       problem(level + " gains nothing");
       blockSound = false;
@@ -574,7 +586,23 @@ std::optional<int64_t> CheckLevelConfig(std::string_view key, const std::string&
     sound = false;
   }
   if (!sound) return std::nullopt;
-  return cdGrowth;
+  return growth;
+}
+
+// A shield lasting as long as its cooldown ends in the pass the next one is cast in; the table
+// keeps every level's duration below its cooldown so that shields follow each other.
+void CheckShieldGap(std::string_view key, int32_t cd, int32_t duration, const LevelGrowth& growth,
+                    Report& report) {
+  for (size_t level = 1; level <= growth.cd.size() + 1; ++level) {
+    const int64_t levelCd = cd - (level > 1 ? growth.cd[level - 2] : 0);
+    const int64_t levelDuration = duration + (level > 1 ? growth.dur[level - 2] : 0);
+    if (levelDuration < levelCd) continue;
+    report.Cell("skill", key, "Duration",
+                "at level " + std::to_string(level) + " the shield lasts " +
+                    std::to_string(levelDuration) + " ms, not less than its " +
+                    std::to_string(levelCd) + " ms cooldown");
+    return;
+  }
 }
 
 void CheckWeapons(const CsvTable& table, Report& report) {
@@ -582,8 +610,10 @@ void CheckWeapons(const CsvTable& table, Report& report) {
   for (const std::string& key : SkillRowKeys()) {
     if (!table.HasKey(key)) continue;
     const std::string* levels = table.FindCell(key, "LevelConfigStr");
+    std::optional<LevelGrowth> growth;
+    if (levels && *levels != CsvTable::BlankCell) growth = CheckLevelConfig(key, *levels, report);
     std::optional<int64_t> cdGrowth;
-    if (levels && *levels != CsvTable::BlankCell) cdGrowth = CheckLevelConfig(key, *levels, report);
+    if (growth && !growth->cd.empty()) cdGrowth = growth->cd.back();
 
     std::optional<int32_t> maxLevel = IntOf(table, key, "MaxLevel");
     if (maxLevel && *maxLevel != kGrowthBlocks + 1)
@@ -603,6 +633,9 @@ void CheckWeapons(const CsvTable& table, Report& report) {
       std::optional<int32_t> value = IntOf(table, key, column);
       if (value && *value < 0) report.Cell(kTable, key, column, "must not be negative");
     }
+    if (key == kShieldWeapon && growth && cd)
+      if (std::optional<int32_t> duration = IntOf(table, key, "Duration"))
+        CheckShieldGap(key, *cd, *duration, *growth, report);
   }
 
   // An evolved weapon reads its plain row; a different figure in the evolved row would mislead

@@ -135,6 +135,13 @@ std::vector<BreakCase> BreakCases() {
       {"MissingColumn",
        [](const BrokenCopy& c) { return c.Replace("monster", ",ExpDrop", ",ExpDrops"); },
        {"monster: column \"ExpDrop\": missing from the header"}},
+      {"ShieldOutlastingItsCooldown",
+       [](const BrokenCopy& c) {
+         return c.Replace("skill", ",dam=10/dur=500/cd=500/dam=10/dur=500/",
+                          ",dam=10/dur=1000/cd=500/dam=10/dur=1000/");
+       },
+       {"skill: row \"1015\", column \"Duration\": at level 7 the shield lasts 7000 ms, not "
+        "less than its 7000 ms cooldown"}},
       {"MissingWeaponRow",
        [](const BrokenCopy& c) { return c.RemoveLine("skill", "1015,Shield"); },
        {"skill: row \"1015\": missing"}},
