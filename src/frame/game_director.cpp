@@ -20,8 +20,10 @@
 
 namespace dispeller {
 
+void GameDirector::ReadChapter() { chapter = Player::Instance().playerInfo.Chapter; }
+
 void GameDirector::Start() {
-  chapter = Player::Instance().playerInfo.Chapter;
+  ReadChapter();
   if (!listening_) {
     GamingEventManager& events = GamingEventManager::Instance();
     events.RegisterEvent("GameOver", [this](const ParamArgs& args) { OnGameOver(args); });

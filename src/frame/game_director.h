@@ -12,8 +12,11 @@ class GameDirector : public LazySingleton<GameDirector> {
   /// The profile's current chapter; advanced on victory.
   int chapter = 1;
 
-  /// Opens the home screen and registers the "GameOver" and "GameEnd" listeners (once).
+  /// Reads the chapter, opens the home screen and registers the "GameOver" and "GameEnd"
+  /// listeners (once).
   void Start();
+  /// `chapter` = the profile's current chapter; every chapter start calls it.
+  void ReadChapter();
   /// Ends the run: the teardown runs in the late pass of this frame.
   void EndGame(bool isRetry, bool isVictory);
 
