@@ -108,7 +108,7 @@ std::vector<BreakCase> BreakCases() {
       {"MissingBossRow",
        [](const BrokenCopy& c) { return c.RemoveLine("monster", ",boss_7,"); },
        {"monster: column \"Generate\": no row holds \"boss_7\", which the spawner needs in "
-        "chapters 6 to 10"}},
+        "chapters 6 and later"}},
       {"NonNumericCell",
        [](const BrokenCopy& c) {
          return c.Replace("monster", "\n12,Zombie_1,normal_12,22,", "\n12,Zombie_1,normal_12,abc,");
@@ -148,9 +148,12 @@ std::vector<BreakCase> BreakCases() {
       {"GapInMonsterKeys",
        [](const BrokenCopy& c) { return c.Replace("monster", "\n40,", "\n400,"); },
        {"monster: row \"40\": missing", "monster: row \"400\": not a number from 1 to 79"}},
-      {"WalkingTierOnlyChapterTenReaches",
+      {"WalkingTierOnlyLaterChaptersReach",
+       [](const BrokenCopy& c) { return c.Replace("monster", ",normal_58,", ",normal_99,"); },
+       {"no row holds \"normal_58\", which the spawner needs in chapters 11 to "}},
+      {"GapBelowTheLastWalkingTier",
        [](const BrokenCopy& c) { return c.Replace("monster", ",normal_55,", ",normal_99,"); },
-       {"no row holds \"normal_55\", which the spawner needs in chapter 10"}},
+       {"no row holds \"normal_55\", which the spawner needs in chapters 10 to 90"}},
       {"TierWithLeadingZero",
        [](const BrokenCopy& c) { return c.Replace("monster", ",fly_3,", ",fly_03,"); },
        {"monster: row \"63\", column \"Generate\": \"fly_03\" is not a family",
