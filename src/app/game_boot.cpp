@@ -1,14 +1,11 @@
 #include "app/game_boot.h"
 
 #include "app/engine_showcase.h"
+#include "app/layer_wiring.h"
 #include "frame/game_manager.h"
-#include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/sdk/ad_mediation.h"
-#include "profile/enchance.h"
-#include "profile/statistics.h"
 #include "services/sdk.h"
-#include "ui/main_view.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
 
@@ -27,15 +24,7 @@ void RegisterGameComponents() {
 }
 
 void BootGame(const CommandLine& commandLine) {
-  Statistics::SetFigureSources({
-      .gameTime = [] { return TimeManager::time; },
-      .timeText = [](float t) { return TimeManager::ToViewTimeStr(t); },
-      .heroLevel = nullptr,
-  });
-  Enchance::InstallSources();
-  MainView::StartGameHandler = [](int chapter) {
-    if (GameManager* manager = GameManager::Instance()) manager->StartGame(chapter);
-  };
+  WireLayers();
   // The starting scene's one object: its creation runs the bootstrap.
   engine::GameObject* root = engine::GameObject::Create("GameManager");
   engine::GameObject::DontDestroyOnLoad(root);

@@ -32,6 +32,8 @@ class PlayerProperty : public Singleton<PlayerProperty> {
   static void SetEnchanceSource(EnchanceSource source);
   /// Installed by the passive items; an empty function uninstalls.
   static void SetBonusSource(BonusSource source);
+  /// Whether both sources are installed.
+  static bool SourcesInstalled();
 
   /// Regeneration per tick at level 1.
   float BaseHA = 1;

@@ -33,6 +33,8 @@ class Player {
   /// Called by ResetGame to put every permanent enhancement back to level 0; installed by the
   /// enhancements. Empty: ResetGame resets only the chapter.
   static void SetEnchanceReset(std::function<void()> reset);
+  /// Whether the coin listener and the enhancement reset are both installed.
+  static bool HooksInstalled();
 
   /// Sets `savePath` to `dataFolder` / "save.db" and reads the profile. An empty folder means
   /// there is nowhere to save: the profile lives in memory only and Save() logs an error.

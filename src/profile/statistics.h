@@ -26,6 +26,8 @@ class Statistics {
   static Statistics& Instance();
 
   static void SetFigureSources(FigureSources sources);
+  /// Whether all three readers are installed.
+  static bool SourcesInstalled();
 
   /// Captures the game clock's time and text and the hero's level (the end screen calls it).
   static void UpdateData();

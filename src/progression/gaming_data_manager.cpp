@@ -63,17 +63,21 @@ void GamingDataManager::SetBattlefieldCounts(std::function<int()> monsters,
   Counts() = {std::move(monsters), std::move(expPoints)};
 }
 
+bool GamingDataManager::HooksInstalled() {
+  return Hooks().addBaseMaxHP && Hooks().playLevelUp && Counts().monsters && Counts().expPoints;
+}
+
 GamingDataManager::GamingDataManager() : panelProps(PlayerProperty::Instance()) {}
 
 void GamingDataManager::Init() {
   levelUplistener = GamingEventManager::Instance().RegisterEvent(
       "LevelUp", [this](const ParamArgs& args) { OnLevelUp(args); });
-  // The formulas read the statistics through the run's manager, creating it on first use.
-  CalculateCenter::SetStatisticsSource([] {
-    const GamingDataManager& manager = GamingDataManager::Instance();
-    return HeroStatistics{manager.ExtraDamage(), manager.CDR(), manager.ExtraRange(),
-                          manager.ExtraDuration(), manager.Copy()};
-  });
+}
+
+HeroStatistics GamingDataManager::WeaponStatistics() {
+  const GamingDataManager& manager = Instance();
+  return HeroStatistics{manager.ExtraDamage(), manager.CDR(), manager.ExtraRange(),
+                        manager.ExtraDuration(), manager.Copy()};
 }
 
 void GamingDataManager::AddExperence(int32_t exp) {

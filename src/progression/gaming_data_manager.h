@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "data/calculate_center.h"
 #include "frame/lazy_singleton.h"
 #include "frame/param_action.h"
 
@@ -34,15 +35,18 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   /// Sorting order of the level-up choice view.
   static constexpr int kChoiceOrder = 40;
 
-  /// How a level-up reaches the hero, installed by the battlefield while a hero exists:
-  /// `addBaseMaxHP(amount)` raises the hero's `BaseMaxHP` by `amount`; `playLevelUp()` plays
-  /// its level-up effect. A hook left empty is skipped. Kept across runs; pass empty functions
-  /// to uninstall.
+  /// How a level-up reaches the hero (installed at boot): `addBaseMaxHP(amount)` raises the
+  /// hero's `BaseMaxHP` by `amount`; `playLevelUp()` plays its level-up effect. A hook left
+  /// empty is skipped.
   static void SetHeroHooks(std::function<void(float amount)> addBaseMaxHP,
                            std::function<void()> playLevelUp);
-  /// Readers of the battlefield's live monsters and lying experience points, installed by the
-  /// battlefield; `MonsterCont` / `ExpPointCont` read 0 while unset.
+  /// Readers of the battlefield's live monsters and lying experience points (installed at
+  /// boot); `MonsterCont` / `ExpPointCont` read 0 while unset.
   static void SetBattlefieldCounts(std::function<int()> monsters, std::function<int()> expPoints);
+  /// Whether both hero hooks and both battlefield readers are installed.
+  static bool HooksInstalled();
+  /// The statistics the weapon formulas read, from the run's manager (made on first use).
+  static HeroStatistics WeaponStatistics();
 
   /// The run-statistics record, taken at creation.
   PlayerProperty& panelProps;

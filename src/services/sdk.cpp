@@ -144,10 +144,6 @@ void StartServices() {
   if (auto key = platform::ProcessEnvironment()(ConfigManager::kPasswordSetting)) {
     ConfigManager::DefaultPassword = *key;
   }
-  dispeller::InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
-    SDK* sdk = SDK::Instance();
-    return sdk && sdk->showrv(placement, std::move(reward));
-  });
   engine::GameObject* object = engine::GameObject::Create("SDK");
   object->AddComponent<SDK>();
 }

@@ -64,10 +64,10 @@ void MainView::Awake() {
         AudioManager::Instance().PlaySound("ButtonClip");
         SelectTag(static_cast<int>(i));
       });
-  // Gold earned or spent while the home screen exists shows at once.
-  Player::SetCoinChangedListener([] {
-    if (auto* home = dynamic_cast<MainView*>(UIManager::Instance().GetView("MainView"))) home->UpdateUI();
-  });
+}
+
+void MainView::RefreshIfOpen() {
+  if (auto* home = dynamic_cast<MainView*>(UIManager::Instance().GetView("MainView"))) home->UpdateUI();
 }
 
 void MainView::OnStartClicked() {

@@ -43,6 +43,8 @@ class MainView : public BaseView {
   /// Hides the view and destroys the weapon items.
   void Close() override;
   /// Coin and diamond texts from the profile.
+  /// `UpdateUI` of the home screen when it is open (gold earned or spent shows at once).
+  static void RefreshIfOpen();
   void UpdateUI();
   /// Chapter icon "ChapterIcon/Chapter_" + ((chapter − 1) mod 7 + 1) and "CHAPTER " + chapter.
   void SetChapterUI(int32_t chapterNumber);

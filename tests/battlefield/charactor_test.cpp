@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/blend_text.h"
 #include "battlefield/charactor_factory.h"
 #include "battlefield/monster.h"
@@ -92,6 +93,7 @@ class CharactorTest : public FrameWorld {
 
   void SetUp() override {
     FrameWorld::SetUp();
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     UIManager::DestroyInstance();
     AudioManager::DropInstance();
@@ -492,8 +494,7 @@ TEST_F(CharactorTest, WalkSoundStopsWhileTheClockIsPaused) {
 TEST_F(CharactorTest, DestroyedHeroLeavesNoListenerOrHookBehind) {
   GameObject::Destroy(hero->gameObject());
   EXPECT_EQ(GamingEventManager::Instance().SendEvent("GetHurt", {MakeMonster(5)}), 0);
-  EXPECT_FALSE(ActiveManager::TruePropertyRefresh);
-  EXPECT_FALSE(TimeManager::PauseWalkSound);
+  EXPECT_EQ(dispeller::Charactor::Current(), nullptr);  // the hooks reach no hero any more
   Steps(2, kDt);
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Pick), 0u);
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Charactor), 0u);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/player_property.h"
 #include "data/calculate_center.h"
 #include "frame/frame_world.h"
@@ -48,6 +49,7 @@ class GamingDataManagerTest : public FrameWorld {
  protected:
   void SetUp() override {
     FrameWorld::SetUp();
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<ChoiceProbeView>("ChoiceProbeView");
     ChoiceProbeView::opened = 0;
