@@ -5,7 +5,6 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/resources.h"
 #include "services/ads/m_ad_mgr_ex.h"
-#include "services/ads/rewarded_advert_hooks.h"
 #include "services/config_manager.h"
 #include "services/m_debug.h"
 #include "services/m_error.h"
