@@ -53,9 +53,10 @@ class TimeManager : public LazySingleton<TimeManager> {
   static std::string ToNormalTimeStr();
   static std::string ToNormalTimeStr(float t);
 
-  /// Set by the battlefield: the animation speed of every live monster (0 on pause, 1 on resume).
+  /// Installed at boot: holds (0, on pause) or releases (1, on resume) the battlefield's
+  /// animations and effects.
   static inline std::function<void(float speed)> SetAnimationSpeed;
-  /// Set by the hero while it exists: pauses (true) or resumes (false) its walking sound.
+  /// Installed at boot: pauses (true) or resumes (false) the running hero's walking sound.
   static inline std::function<void(bool paused)> PauseWalkSound;
 
  private:

@@ -81,8 +81,8 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   float ExtraShootSpeed() const;
   int32_t Copy() const;
 
-  /// Live monsters and experience points lying on the map (0 while the battlefield has not
-  /// installed its counters).
+  /// Live monsters and experience points lying on the map (0 while the counters are not
+  /// installed).
   int32_t MonsterCont() const;
   int32_t ExpPointCont() const;
 

@@ -15,8 +15,7 @@ namespace dispeller {
 /// button and the reset button. Arguments: [chapter (int)] or [chapter, won (bool)].
 class MainView : public BaseView {
  public:
-  /// Starts a run of the given chapter (`GameManager::StartGame`); set by the game flow at
-  /// start-up. The start button logs an error and stays usable while it is empty.
+  /// Starts a run of the given chapter (`GameManager::StartGame`); installed at boot. The start button logs an error and stays usable while it is empty.
   static inline std::function<void(int chapter)> StartGameHandler;
 
   engine::Ref<engine::Text> Txt_CoinNum;
