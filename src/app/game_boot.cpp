@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/sdk/ad_mediation.h"
 #include "services/sdk.h"
+#include "ui/focus_navigator.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
 
@@ -31,6 +32,10 @@ void BootGame(const CommandLine& commandLine) {
   root->AddComponent<GameManager>();
   // A player closes the desktop test advert; headless runs let it close itself on its schedule.
   platform::AdMediation::Instance().settings().autoClose = commandLine.headless;
+  // Keyboard and controller focus in the menus, for the whole program.
+  engine::GameObject* focus = engine::GameObject::Create("FocusNavigator");
+  engine::GameObject::DontDestroyOnLoad(focus);
+  focus->AddComponent<FocusNavigator>();
   // The services start independently of the game's bootstrap, from their own object.
   Zelk::StartServices();
 }

@@ -66,9 +66,9 @@ engine::Routine GameManager::Bootstrap() {
 
 void GameManager::StartGame(int chapterToStart) {
   chapter = chapterToStart;
-  // The profile may have changed since the home screen first opened (a reset, a victory): the
-  // run's end advances the chapter the profile holds now.
-  GameDirector::Instance().ReadChapter();
+  // The run's end advances from the chapter this run plays (the home screen's choice, chapter 1
+  // after a reset), never from one an earlier run left behind.
+  GameDirector::Instance().chapter = chapterToStart;
   StartCoroutine(ChapterStart());
   if (Zelk::SDK* sdk = Zelk::SDK::Instance()) sdk->UpdateLog("stage_start", {});
 }
