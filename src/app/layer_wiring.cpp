@@ -120,7 +120,8 @@ int ReportEmptyHooks() {
       {"HeldItems::Bonuses", static_cast<bool>(HeldItems::Bonuses)},
       {"ChapterEndView::RebirthHero", static_cast<bool>(ChapterEndView::RebirthHero)},
       {"ChapterEndView::ShowRewardedAdvert", static_cast<bool>(ChapterEndView::ShowRewardedAdvert)},
-      {"SelectSkillView::ShowRewardedAdvert", static_cast<bool>(SelectSkillView::ShowRewardedAdvert)},
+      {"SelectSkillView::ShowRewardedAdvert",
+       static_cast<bool>(SelectSkillView::ShowRewardedAdvert)},
       {"OpenChestView::ShowRewardedAdvert", static_cast<bool>(OpenChestView::ShowRewardedAdvert)},
   };
   int empty = 0;

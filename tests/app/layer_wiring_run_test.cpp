@@ -44,9 +44,9 @@ TEST(LayerWiringRun, APausedBattlefieldStandsStillAndGoesOnAfterwards) {
              Quote((data / ("paused" + std::to_string(frame) + ".png")).string());
   shots += " --screenshot 620:" + Quote((data / "resumed620.png").string());
   shots += " --screenshot 647:" + Quote((data / "resumed647.png").string());
-  auto result = RunProgram("--headless --frames 650 --data-dir " + Quote(data.Path().string()) +
-                           " --input " + Quote(script.string()) + shots + " --log " +
-                           Quote((data / "run.log").string()));
+  auto result =
+      RunProgram("--headless --frames 650 --data-dir " + Quote(data.Path().string()) + " --input " +
+                 Quote(script.string()) + shots + " --log " + Quote((data / "run.log").string()));
   ASSERT_EQ(result.exitStatus, 0) << result.output;
   const auto log = ReadLog(data / "run.log");
   ASSERT_EQ(Matching(log, "新创建界面：PauseMenuView").size(), 1u) << result.output;

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "platform/engine/log.h"
+#include "weapon_field_world.h"
 #include "weapons/equipment_factory.h"
 #include "weapons/equipment_type.h"
 #include "weapons/weapon_families.h"
-#include "weapon_field_world.h"
 
 namespace {
 
@@ -47,10 +47,10 @@ std::vector<std::pair<EquipmentType, bool>> EveryWeapon() {
   return weapons;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EveryWeapon, WeaponPlayTest, ::testing::ValuesIn(EveryWeapon()),
-    [](const ::testing::TestParamInfo<std::pair<EquipmentType, bool>>& info) {
-      return dispeller::EquipmentTypeName(info.param.first) + (info.param.second ? "Evolved" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(EveryWeapon, WeaponPlayTest, ::testing::ValuesIn(EveryWeapon()),
+                         [](const ::testing::TestParamInfo<std::pair<EquipmentType, bool>>& info) {
+                           return dispeller::EquipmentTypeName(info.param.first) +
+                                  (info.param.second ? "Evolved" : "");
+                         });
 
 }  // namespace
