@@ -20,6 +20,9 @@ namespace dispeller {
 /// monsters still run their contact checks and send the event; nobody takes the damage.
 class BenchRunner {
  public:
+  /// The most live monsters the scenario keeps: far beyond any chapter's horde, and small enough
+  /// that the top-up and the battlefield's lists stay within memory.
+  static constexpr int kMaxMonsters = 20000;
   /// Frames measured when `--frames` is not given.
   static constexpr long long kDefaultFrames = 600;
   /// The median is taken over the last this many measured frames.

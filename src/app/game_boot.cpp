@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/sdk/ad_mediation.h"
 #include "services/sdk.h"
+#include "services/test_sdk.h"
 #include "ui/focus_navigator.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
@@ -22,6 +23,7 @@ void RegisterGameComponents() {
   RegisterEngineShowcase();
   RegisterUiComponents();
   RegisterWeaponComponents();
+  Zelk::RegisterServicesComponents();
 }
 
 void BootGame(const CommandLine& commandLine) {

@@ -17,6 +17,7 @@
 #include "profile/statistics.h"
 #include "progression/bonus.h"
 #include "progression/gaming_data_manager.h"
+#include "services/ads/m_ad_mgr_ex.h"
 #include "services/ads/rewarded_advert_hooks.h"
 #include "services/sdk.h"
 #include "ui/chapter_end_view.h"
@@ -91,7 +92,10 @@ void WireScreens() {
   // The three rewarded uses reach the adverts through the services facade.
   InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
     Zelk::SDK* sdk = Zelk::SDK::Instance();
-    return sdk && sdk->showrv(placement, std::move(reward));
+    if (!sdk) return false;
+    // An interstitial shown in place of a rewarded advert pays the reward when it closes, so for
+    // the game the advert is on screen although the rewarded request itself reports false.
+    return sdk->showrv(placement, std::move(reward)) || (sdk->ADMgr && sdk->ADMgr->isRVShownAsIV);
   });
 }
 

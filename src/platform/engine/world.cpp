@@ -152,7 +152,8 @@ void World::RunLateUpdate() {
   }
 }
 
-void World::NotifyApplicationQuit() {
+void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {
+  // Collected first: a callback may create or destroy objects.
   std::vector<std::weak_ptr<Component>> everyone;
   std::function<void(GameObject&)> collect = [&](GameObject& object) {
     for (const auto& component : object.components()) everyone.push_back(component);
@@ -162,8 +163,17 @@ void World::NotifyApplicationQuit() {
   for (const auto& weak : everyone) {
     std::shared_ptr<Component> c = weak.lock();
     if (!c || c->IsDestroyed()) continue;
-    Guarded("OnApplicationQuit", c.get(), [&c] { c->OnApplicationQuit(); });
+    Guarded(what, c.get(), [&c, &call] { call(*c); });
   }
+}
+
+void World::NotifyApplicationQuit() {
+  ForEveryComponent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::NotifyApplicationPause(bool isPaused) {
+  ForEveryComponent("OnApplicationPause",
+                    [isPaused](Component& c) { c.OnApplicationPause(isPaused); });
 }
 
 void World::CallAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }

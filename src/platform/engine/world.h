@@ -37,6 +37,9 @@ class World {
 
   /// Tells every component of every object, active or not, that the program ends.
   void NotifyApplicationQuit();
+  /// Tells every component of every object, active or not, that the application was paused
+  /// (true) or resumed (false).
+  void NotifyApplicationPause(bool isPaused);
 
   /// Runs `action` at the end of the current frame (after every late update).
   void CallAtEndOfFrame(std::function<void()> action);
@@ -62,6 +65,7 @@ class World {
     Routine routine;
   };
 
+  void ForEveryComponent(const char* what, const std::function<void(Component&)>& call);
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
   void OnComponentAdded(Component* component);

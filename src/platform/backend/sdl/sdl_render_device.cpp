@@ -1,7 +1,11 @@
 #include "platform/backend/sdl/sdl_render_device.h"
 
 #include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/backend/sdl/foreign_allocations.h"
@@ -10,6 +14,65 @@
 #include "platform/engine/screen.h"
 
 namespace engine {
+namespace {
+
+// An SDL stream that collects what is written into a string, so the encoded picture can be
+// written to its file with every error checked (SDL's file streams do not report a failed
+// flush, so a full disk would pass for success).
+SDL_RWops* StringWriter(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only "where am I" is needed: the writer appends.
+    auto* out = static_cast<std::string*>(self->hidden.unknown.data1);
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+      return static_cast<Sint64>(out->size());
+    return SDL_SetError("the picture writer cannot seek");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+// Writes the whole file, checking every step up to the close; the reason in `error`.
+bool WriteWholeFile(const std::string& file, const std::string& bytes, std::string& error) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SdlPtr<SDL_Renderer> windowRenderer,
                                                          const std::string& fontPath,
@@ -142,8 +205,15 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& file) {
     Log::Error("Cannot write screenshot \"" + file + "\": no frame has been drawn");
     return false;
   }
-  if (IMG_SavePNG(offscreenSurface_.get(), file.c_str()) != 0) {
+  std::string png;
+  SDL_RWops* writer = StringWriter(png);
+  if (!writer || IMG_SavePNG_RW(offscreenSurface_.get(), writer, 1) != 0) {
     Log::Error("Cannot write screenshot \"" + file + "\": " + IMG_GetError());
+    return false;
+  }
+  std::string error;
+  if (!WriteWholeFile(file, png, error)) {
+    Log::Error("Cannot write screenshot \"" + file + "\": " + error);
     return false;
   }
   return true;
