@@ -44,6 +44,29 @@ int AppRunner::Fail(const std::string& message) {
 }
 
 int AppRunner::Run() {
+  if (std::optional<int> failed = Start()) return *failed;
+  int status = 0;
+  if (!OpenStartContent()) {
+    status = 1;
+  } else if (commandLine_.headless) {
+    RunHeadless();
+  } else {
+    RunWindow();
+  }
+  return Finish(status);
+}
+
+int AppRunner::Finish(int status) {
+  if (bench_ && !bench_->Report(std::cout)) status = 1;
+  Quit();
+  for (const std::string& failure : screenshotFailures_) {
+    std::cerr << "dispeller: --screenshot: " << failure << "\n";
+    status = 1;
+  }
+  return status;
+}
+
+std::optional<int> AppRunner::Start() {
   std::string error;
   if (commandLine_.log) {
     logFile_ = LogFileSink::Open(*commandLine_.log, error);
@@ -117,22 +140,7 @@ int AppRunner::Run() {
   engine::FrameLoop::ResetClock();
   engine::RegisterEngineComponents();
   RegisterGameComponents();
-
-  int status = 0;
-  if (!OpenStartContent()) {
-    status = 1;
-  } else if (commandLine_.headless) {
-    RunHeadless();
-  } else {
-    RunWindow();
-  }
-  if (bench_ && !bench_->Report(std::cout)) status = 1;
-  Quit();
-  for (const std::string& failure : screenshotFailures_) {
-    std::cerr << "dispeller: --screenshot: " << failure << "\n";
-    status = 1;
-  }
-  return status;
+  return std::nullopt;
 }
 
 // A layout brings its own canvas; a template (a monster, a pickup) has none and would not be

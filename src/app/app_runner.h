@@ -25,14 +25,23 @@ class AppRunner {
   /// could not be written.
   int Run();
 
- private:
-  bool SetUp();
+  /// The steps of `Run`, for a driver that runs the frames itself (the benchmarks): `Start`
+  /// sets up the device, log, resources, backend and components and gives the exit status
+  /// when the run cannot start (nothing to finish then); `OpenStartContent` opens the game or
+  /// the `--scene`; `Frame` runs one frame; `Finish` reports the bench figures, runs the
+  /// application-quit path and gives the exit status.
+  std::optional<int> Start();
   bool OpenStartContent();
-  void RunHeadless();
-  void RunWindow();
   /// One frame: scripted input, events, the engine step, drawing and due screenshots.
   /// False when the run should end after it.
   bool Frame(float deltaTime);
+  int Finish(int status);
+  /// The `--bench` scenario, or null.
+  const BenchRunner* bench() const { return bench_.get(); }
+
+ private:
+  void RunHeadless();
+  void RunWindow();
   void Draw();
   // Writes the labels of this frame for each --texts request that names it.
   void DumpLabels();

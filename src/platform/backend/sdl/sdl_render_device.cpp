@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/sdl_render_device.h"
 
+#include "platform/backend/sdl/picture_file.h"
+
 #include <SDL_image.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -111,20 +113,23 @@ RenderTarget* SdlRenderDevice::Offscreen() {
 std::shared_ptr<Sprite> SdlRenderDevice::LoadSprite(const std::string& file) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::filesystem::path(file).stem().string();
-  SdlPtr<SDL_Surface> decoded(IMG_Load(file.c_str()));
-  if (!decoded) {
-    Log::Error("Cannot load picture \"" + file + "\": " + IMG_GetError());
-    return sprite;
+  // A PNG's size is in its header: the pixels are decoded when the picture is first drawn.
+  // Anything else is decoded now, so a file that is no picture is reported at once.
+  int width = 0, height = 0;
+  if (std::optional<PictureSize> size = ReadPngSize(file)) {
+    width = size->width;
+    height = size->height;
+    sprite->texture = store_.AddFile(file);
+  } else {
+    SdlPtr<SDL_Surface> pixels = DecodePicture(file);
+    if (!pixels) return sprite;
+    width = pixels->w;
+    height = pixels->h;
+    sprite->texture = store_.Add(std::move(pixels), false);
   }
-  SdlPtr<SDL_Surface> pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!pixels) {
-    Log::Error("Cannot convert picture \"" + file + "\": " + SDL_GetError());
-    return sprite;
-  }
-  sprite->textureWidth = pixels->w;
-  sprite->textureHeight = pixels->h;
-  sprite->region = {0, 0, static_cast<float>(pixels->w), static_cast<float>(pixels->h)};
-  sprite->texture = store_.Add(std::move(pixels), false);
+  sprite->textureWidth = width;
+  sprite->textureHeight = height;
+  sprite->region = {0, 0, static_cast<float>(width), static_cast<float>(height)};
   return sprite;
 }
 
