@@ -8,6 +8,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
 #include "ui/base_view.h"
+#include "ui/paused_clock_guard.h"
 
 namespace dispeller {
 
@@ -57,8 +58,8 @@ class GamingView : public BaseView {
   void Awake() override;
   void Open(const ParamArgs& args) override;
   void Close() override;
-  /// Clock, level, gold and experience every frame (also while the game clock is paused), then
-  /// the Escape key and the window focus.
+  /// The paused-clock guard, then clock, level, gold and experience every frame (also while the
+  /// game clock is paused), then the Escape key and the window focus.
   void Update() override;
 
   /// Pauses the game clock and opens the pause menu (order 50, sliding down).
@@ -80,6 +81,10 @@ class GamingView : public BaseView {
   void UpdateSkillItems();
   /// Rebuilds the passive-item row (items at level 0 are left out).
   void UpdateBonusItems();
+
+ private:
+  /// Runs the clock again when it stands still with no pausing view on screen.
+  PausedClockGuard pauseGuard_;
 };
 
 }  // namespace dispeller

@@ -36,6 +36,9 @@ class MoveControllView : public BaseView {
   void Open(const ParamArgs& args) override;
   /// Hides the view; a finger that was steering lets go.
   void Close() override;
+  /// While no finger steers: a finger that is already down on nothing that takes it (put down
+  /// while the chapter title faded, or on a screen that has gone) is taken as if it touched now.
+  void Update() override;
   void Show();
   /// Hides the pad and ends the finger's steering.
   void Hide();

@@ -20,7 +20,6 @@ void PauseMenuView::Awake() {
 }
 
 void PauseMenuView::Open(const ParamArgs&) {
-  endingRun_ = false;
   SetTakesInput(true);
   gameObject()->SetActive(true);
   if (auto* b = Btn_Home.get()) b->interactable = true;
@@ -30,7 +29,8 @@ void PauseMenuView::Open(const ParamArgs&) {
 
 void PauseMenuView::Close() {
   SetTakesInput(false);
-  if (!endingRun_) TimeManager::Instance().Resume();
+  // Ending the run from here leaves the clock held by the end screen.
+  TimeManager::Instance().Resume(viewName);
 }
 
 void PauseMenuView::OnCloseAniComplete() { gameObject()->SetActive(false); }
@@ -46,7 +46,6 @@ void PauseMenuView::Resume() {
 
 void PauseMenuView::GoHome() {
   if (auto* b = Btn_Home.get()) b->interactable = false;
-  endingRun_ = true;
   MySceneManager* scene = MySceneManager::Instance();
   if (Charactor* hero = scene ? scene->charactor.get() : nullptr) {
     hero->Dead();

@@ -44,9 +44,6 @@ class PauseMenuView : public BaseView {
   void Resume();
   void GoHome();
   void SetTakesInput(bool takesInput);
-
-  /// Set by the home button until the next opening.
-  bool endingRun_ = false;
 };
 
 }  // namespace dispeller

@@ -5,11 +5,11 @@
 #include "data/random_weight_list.h"
 #include "data/table_text.h"
 #include "frame/easy_logger.h"
-#include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
 #include "progression/bonus.h"
+#include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
 #include "ui/view_refs.h"
@@ -106,6 +106,8 @@ void SelectSkillView::Open(const ParamArgs&) {
   gameObject()->SetActive(true);
   SetInteractable(Btn_Rerandom, true);
   SetInteractable(Btn_Select, true);
+  // Opened again before an answered choice finished sliding out: its cards go first.
+  if (isUpgraded) ClearSkillUpgrades();
   isUpgraded = false;
   if (auto* card = SkillItem.get()) card->SetActive(false);
   if (auto* marker = Choose.get()) marker->SetActive(false);
@@ -370,9 +372,10 @@ void SelectSkillView::OnSelectClicked() {
   } else if (!noCards) {
     return;
   }
-  CloseSelfAni(ViewAniType::ChainUp);
-  TimeManager::Instance().Resume();
   isUpgraded = true;
+  CloseSelfAni(ViewAniType::ChainUp);
+  // Opens the next waiting choice, if any, else lets the battle go on.
+  GamingDataManager::Instance().OnChoiceTaken();
 }
 
 void SelectSkillView::OnRerandomClicked() {

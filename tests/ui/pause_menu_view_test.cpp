@@ -131,10 +131,10 @@ TEST_F(PauseMenuTest, HomeEndsTheRunOnceAndTheBattleStaysPausedBehindTheEndScree
   Charactor* hero = PlaceHero();
   ASSERT_NE(hero, nullptr);
   std::vector<ParamArgs> overs;
-  // What the game flow does on "GameOver": pause, then the end screen.
+  // What the game flow does on "GameOver": the end screen holds the clock.
   GamingEventManager::Instance().RegisterEvent("GameOver", [&](const ParamArgs& args) {
     overs.push_back(args);
-    TimeManager::Instance().Pause();
+    TimeManager::Instance().Pause("ChapterEndView");
   });
   hud->Btn_Pause->Click();
   StepUntilMenu(ViewAniState::open);

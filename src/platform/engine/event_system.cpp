@@ -172,6 +172,25 @@ bool EventSystem::IsPointerDown(int pointerId) {
   return it != Pointers().end() && it->second.eligibleForClick;
 }
 
+bool EventSystem::PressHeldPointerAgain(int pointerId) {
+  auto it = Pointers().find(pointerId);
+  if (it == Pointers().end()) return false;
+  const auto& touches = Input::touches();
+  const bool held = std::any_of(touches.begin(), touches.end(),
+                                [pointerId](const Touch& t) { return t.fingerId == pointerId; });
+  if (!held) return false;
+  PointerEventData& data = it->second;
+  auto taken = [](const Ref<GameObject>& r) {
+    GameObject* o = r.get();
+    return o && o->activeInHierarchy();
+  };
+  if (taken(data.pointerPress) || taken(data.pointerDrag)) return false;
+  RaycastHit hit = Raycast(data.position);
+  data.enterEventCamera = hit.camera;
+  OnDown(data, hit);
+  return data.pointerPress.IsValid() || data.pointerDrag.IsValid();
+}
+
 bool ScreenPointToLocalPoint(const GameObject& object, Vector2 screenPoint, Vector2& localPoint) {
   Canvas* canvas = object.GetCanvas();
   if (!canvas) return false;
