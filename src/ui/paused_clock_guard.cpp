@@ -22,6 +22,7 @@ bool AnyHolderShown(const TimeManager& clock) {
 }  // namespace
 
 void PausedClockGuard::Check() {
+  if (!TimeManager::HasInstance()) return;  // no clock yet: nothing to guard
   TimeManager& clock = TimeManager::Instance();
   if (clock.updating || AnyHolderShown(clock)) {
     unheldSince_ = -1;
