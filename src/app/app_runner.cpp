@@ -165,8 +165,8 @@ void AppRunner::Draw() {
 bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
-  engine::Application::isFocused = backend_->HasFocus();
   if (script_ && script_->Apply(frame)) keepGoing = false;
+  engine::Application::SetFocused(backend_->HasFocus() && (!script_ || script_->focused()));
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless()) {
     backend_->ToggleFullscreen();
     platform::Prefs::Instance().SetInt(kFullscreenPref, backend_->IsFullscreen() ? 1 : 0);

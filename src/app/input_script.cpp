@@ -82,8 +82,13 @@ std::optional<std::string> ParseEntry(const json& line, ScriptedInput& entry) {
     entry.key = line["key"].get<std::string>();
   } else if (type == "quit") {
     entry.kind = Kind::Quit;
+  } else if (type == "focus") {
+    entry.kind = Kind::Focus;
+    if (!line.contains("focused") || !line["focused"].is_boolean())
+      return "focus needs a true or false \"focused\"";
+    entry.focused = line["focused"].get<bool>();
   } else {
-    return "unknown type \"" + type + "\" (click, press, move, release, key, quit)";
+    return "unknown type \"" + type + "\" (click, press, move, release, key, quit, focus)";
   }
   return std::nullopt;
 }
@@ -164,6 +169,9 @@ bool InputScript::Apply(long long frame) {
         break;
       case Kind::Quit:
         quit = true;
+        break;
+      case Kind::Focus:
+        focused_ = entry.focused;
         break;
     }
   }

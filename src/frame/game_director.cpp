@@ -37,7 +37,7 @@ void GameDirector::OnGameOver(const ParamArgs& args) {
   // The end of a run is handled once: a second "GameOver" (a test key, a late death) while the
   // end screen is up, or once the run is being torn down, changes nothing.
   if (tearingDown_ || UIManager::Instance().IsShowing("ChapterEndView")) {
-    EasyLogger::Log(std::string("本局已结束，忽略游戏结束 : ") + (won ? "True" : "False"));
+    EasyLogger::Log(std::string("本局已结束，忽略重复的 GameOver：") + (won ? "胜利" : "失败"));
     return;
   }
   EasyLogger::Log(std::string("游戏结束 : ") + (won ? "True" : "False"));

@@ -2,10 +2,12 @@
 
 #include "battlefield/my_scene_manager.h"
 #include "frame/active_manager.h"
+#include "frame/easy_logger.h"
 #include "frame/game_director.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "frame/update_manager.h"
+#include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
@@ -23,7 +25,23 @@ namespace {
 constexpr int kUiLayer = 5;
 }  // namespace
 
-void GameManager::Awake() { StartCoroutine(Bootstrap()); }
+void GameManager::Awake() {
+  focusListener_ = engine::Application::AddFocusListener([](bool focused) {
+    if (focused) return;
+    if (GameManager* manager = GameManager::Instance()) manager->OnFocusLost();
+  });
+  StartCoroutine(Bootstrap());
+}
+
+void GameManager::OnDestroy() {
+  engine::Application::RemoveFocusListener(focusListener_);
+  focusListener_ = 0;
+}
+
+void GameManager::OnFocusLost() {
+  EasyLogger::Log("窗口失去焦点，保存存档");
+  Player::Instance().Save();
+}
 
 engine::Routine GameManager::Bootstrap() {
   using engine::GameObject;

@@ -25,8 +25,13 @@ class GameManager : public SingletonMono<GameManager> {
   /// and the victory check.
   void StartGame(int chapter);
 
+  /// Starts the bootstrap and listens to the window's focus.
   void Awake() override;
+  void OnDestroy() override;
   void OnApplicationQuit() override;
+  /// The window lost the focus or was minimised: the profile goes to disk, since a phone kills
+  /// a game in the background without a quit.
+  void OnFocusLost();
 
  private:
   engine::Routine Bootstrap();
@@ -34,6 +39,7 @@ class GameManager : public SingletonMono<GameManager> {
   void VictoryCheck();
 
   std::string victoryCheckKey_;
+  int focusListener_ = 0;
 };
 
 }  // namespace dispeller

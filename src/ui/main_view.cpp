@@ -8,8 +8,10 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/time.h"
+#include "profile/enchance.h"
 #include "profile/player.h"
 #include "ui/audio_manager.h"
+#include "ui/confirm_view.h"
 #include "ui/engine_time_delay.h"
 #include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
@@ -54,9 +56,10 @@ void MainView::Awake() {
   if (auto* reset = Btn_Reset.get())
     reset->AddListener([this] {
       AudioManager::Instance().PlaySound("ButtonClip");
-      chapter = Player::Instance().ResetGame();
-      SetChapterUI(chapter);
-      UpdateUI();
+      // Every paid level goes without refund: ask first.
+      ConfirmView::Ask(kResetQuestion, [self = RefAs<MainView>()] {
+        if (MainView* home = self.get()) home->ResetProfile();
+      });
     });
   for (size_t i = 0; i < TagButtons.size(); ++i)
     if (auto* tab = TagButtons[i].get())
@@ -68,6 +71,17 @@ void MainView::Awake() {
   Player::SetCoinChangedListener([] {
     if (auto* home = dynamic_cast<MainView*>(UIManager::Instance().GetView("MainView"))) home->UpdateUI();
   });
+}
+
+void MainView::ResetProfile() {
+  Player& player = Player::Instance();
+  chapter = player.ResetGame();
+  // The zeroed levels join the profile and reach the disk at once: a phone may kill the game
+  // without a quit.
+  Enchance::Instance().HandBackLevels();
+  player.Save();
+  SetChapterUI(chapter);
+  UpdateUI();
 }
 
 void MainView::OnStartClicked() {

@@ -18,6 +18,8 @@ class MainView : public BaseView {
   /// Starts a run of the given chapter (`GameManager::StartGame`); set by the game flow at
   /// start-up. The start button logs an error and stays usable while it is empty.
   static inline std::function<void(int chapter)> StartGameHandler;
+  /// Asked (in "ConfirmView") before the reset button takes effect.
+  static constexpr const char* kResetQuestion = "重置全部强化并回到第 1 章？\n已花费的金币不会退还。";
 
   engine::Ref<engine::Text> Txt_CoinNum;
   engine::Ref<engine::Text> Txt_DiamondNum;
@@ -46,6 +48,8 @@ class MainView : public BaseView {
   void UpdateUI();
   /// Chapter icon "ChapterIcon/Chapter_" + ((chapter − 1) mod 7 + 1) and "CHAPTER " + chapter.
   void SetChapterUI(int32_t chapterNumber);
+  /// The reset, once confirmed: every enhancement back to 0, chapter 1, the profile saved at once.
+  void ResetProfile();
   /// Highlights tab `key` and shows its page; out-of-range keys log errors.
   void SelectTag(int key);
 

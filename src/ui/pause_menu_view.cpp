@@ -7,6 +7,7 @@
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "ui/audio_manager.h"
+#include "ui/confirm_view.h"
 #include "ui/held_item_rows.h"
 
 namespace dispeller {
@@ -14,7 +15,7 @@ namespace dispeller {
 void PauseMenuView::Awake() {
   BaseView::Awake();
   if (auto* b = Btn_Resume.get()) b->AddListener([this] { Resume(); });
-  if (auto* b = Btn_Home.get()) b->AddListener([this] { GoHome(); });
+  if (auto* b = Btn_Home.get()) b->AddListener([this] { AskGoHome(); });
   if (auto* item = SkillItemObj.get()) item->SetActive(false);
   if (auto* item = BonusItemObj.get()) item->SetActive(false);
 }
@@ -42,6 +43,15 @@ void PauseMenuView::SetTakesInput(bool takesInput) {
 void PauseMenuView::Resume() {
   AudioManager::Instance().PlaySound("ButtonClip");
   CloseSelfAni(ViewAniType::ChainUp);
+}
+
+void PauseMenuView::AskGoHome() {
+  AudioManager::Instance().PlaySound("ButtonClip");
+  // Leaving ends the run as a defeat: ask first.
+  ConfirmView::Ask(kHomeQuestion, [self = RefAs<PauseMenuView>()] {
+    if (PauseMenuView* menu = self.get(); menu && menu->gameObject()->activeInHierarchy())
+      menu->GoHome();
+  });
 }
 
 void PauseMenuView::GoHome() {

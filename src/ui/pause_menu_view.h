@@ -12,11 +12,14 @@ namespace dispeller {
 /// a resume button and a home button. Opened by the HUD with the game clock already paused; no
 /// arguments.
 ///
-/// Resume slides the menu up and lets the clock run again. Home ends the run: the hero dies
-/// ("GameOver" [false], which opens the end screen) and the menu closes at once, leaving the
-/// clock paused, so the battle stays frozen behind the end screen.
+/// Resume slides the menu up and lets go of the clock. Home asks first ("ConfirmView"), then
+/// ends the run: the hero dies ("GameOver" [false], which opens the end screen and holds the
+/// clock) and the menu closes at once, so the battle stays frozen behind the end screen.
 class PauseMenuView : public BaseView {
  public:
+  /// Asked before the home button ends the run.
+  static constexpr const char* kHomeQuestion = "结束本局并返回主页？\n本局将按失败结算。";
+
   engine::Ref<engine::Button> Btn_Resume;
   engine::Ref<engine::Button> Btn_Home;
   engine::Ref<engine::GameObject> SkillItemsLayout;
@@ -32,7 +35,8 @@ class PauseMenuView : public BaseView {
   void Awake() override;
   /// Takes input again, shows the view, makes home clickable and fills both rows.
   void Open(const ParamArgs& args) override;
-  /// Stops taking input and resumes the game clock, unless the home button ended the run.
+  /// Stops taking input and lets go of the game clock (which runs again unless another view,
+  /// such as the end screen, still holds it).
   void Close() override;
   void OnCloseAniComplete() override;
 
@@ -42,6 +46,8 @@ class PauseMenuView : public BaseView {
 
  private:
   void Resume();
+  /// The home button: asks in "ConfirmView", then `GoHome`.
+  void AskGoHome();
   void GoHome();
   void SetTakesInput(bool takesInput);
 };
