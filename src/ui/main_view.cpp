@@ -10,9 +10,12 @@
 #include "platform/engine/time.h"
 #include "profile/enchance.h"
 #include "profile/player.h"
+#include "weapons/equipment_manager.h"
+#include "weapons/template_part_copy.h"
 #include "ui/audio_manager.h"
 #include "ui/confirm_view.h"
 #include "ui/engine_time_delay.h"
+#include "ui/skill_info_item.h"
 #include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
 
@@ -107,11 +110,28 @@ void MainView::Open(const ParamArgs& args) {
   if (args.size() >= 2) isVictoy = ParamArg<bool>(args, 1, isVictoy);
   if (auto* arrow = DownArrow.get()) arrow->SetActive(!isVictoy);
   SelectTag(1);
-  // The weapon list is filled from the weapon catalogue; until it is attached the template only
-  // stays hidden.
-  if (auto* item = SkillInfoItem.get()) item->SetActive(false);
+  FillSkillInfo();
   SetChapterUI(chapter);
   UpdateUI();
+}
+
+void MainView::FillSkillInfo() {
+  for (auto& item : skillInfoItems) engine::GameObject::Destroy(item.get());
+  skillInfoItems.clear();
+  engine::GameObject* templateItem = SkillInfoItem.get();
+  engine::GameObject* layout = SkillInfoLayout.get();
+  if (!templateItem || !layout) {
+    EasyLogger::LogError("MainView 缺少武器列表模板或布局");
+    return;
+  }
+  templateItem->SetActive(false);
+  for (EquipmentType type : EquipmentManager::Instance().GetEquipmentTypeViewList()) {
+    engine::GameObject* item = CopyTemplatePart(kLayout, *gameObject(), *templateItem, layout);
+    if (!item) return;  // logged; the template cannot be copied at all
+    FillSkillInfoItem(*item, type);
+    item->SetActive(true);
+    skillInfoItems.push_back(item->ref());
+  }
 }
 
 void MainView::Close() {

@@ -4,6 +4,7 @@
 #include "ui/chapter_end_view.h"
 #include "ui/chapter_view.h"
 #include "ui/confirm_view.h"
+#include "ui/scroll_view.h"
 #include "ui/custom_gesture.h"
 #include "ui/game_info_view.h"
 #include "ui/gaming_view.h"
@@ -61,6 +62,7 @@ void RegisterUiComponents() {
       .Field("SkillItemObj", &GamingView::SkillItemObj)
       .Field("BonusItemsLayout", &GamingView::BonusItemsLayout)
       .Field("BonusItemObj", &GamingView::BonusItemObj);
+  ComponentRegistry::Register<ScrollView>("ScrollView").Field("content", &ScrollView::content);
   ComponentRegistry::Register<ConfirmView>("ConfirmView")
       .Field("Txt_Message", &ConfirmView::Txt_Message)
       .Field("Btn_Confirm", &ConfirmView::Btn_Confirm)
