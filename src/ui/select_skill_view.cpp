@@ -286,11 +286,13 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
     EquipmentManager& roster = EquipmentManager::Instance();
     if (weapon != EquipmentType::none && roster.IsEquipmentActive(weapon) && upgradeLevel) {
       // The evolution mark sits inside the level line, which a new item hides; show the line
-      // with only the mark so the hint stays visible.
+      // with only the mark, at its start, so the hint stays visible without a bare "Lv.".
       upgradeLevel->SetActive(true);
-      for (const char* part : {"Txt_Before", "Txt_After", "Txt_MAX", "Img_Arrow"})
+      for (const char* part : {"Txt_Lv", "Txt_Before", "Txt_After", "Txt_MAX", "Img_Arrow"})
         SetActive(upgradeLevel, part, false);
       SetActive(upgradeLevel, "Img_EvolutionIcon", true);
+      if (engine::GameObject* mark = Child(upgradeLevel, "Img_EvolutionIcon"))
+        mark->rect.anchoredPosition.x = 0;
       SetIcon(upgradeLevel, "Img_EvolutionIcon", roster.GetSprite(weapon));
     }
   }
