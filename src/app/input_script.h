@@ -10,7 +10,7 @@ namespace dispeller {
 
 /// One line of an input script.
 struct ScriptedInput {
-  enum class Kind { Click, Press, Move, Release, Key, Quit, Focus };
+  enum class Kind { Click, Press, Move, Release, Key, Button, Axis, Controller, Quit, Focus };
   long long frame = 1;
   Kind kind = Kind::Click;
   /// Click: an object name or a path suffix such as "Damage/Button1".
@@ -19,8 +19,13 @@ struct ScriptedInput {
   engine::Vector2 position;
   /// Press, move, release: the finger (0 unless "finger" is given).
   int finger = 0;
-  /// Key: the name as SDL_GetKeyName writes it.
+  /// Key: the name as SDL_GetKeyName writes it. Button: the controller key ("Pad A").
   std::string key;
+  /// Axis: the controller axis ("LeftX", "LeftY", ...) and its value in −1..1, y up positive.
+  std::string axis;
+  float value = 0;
+  /// Controller: connected (true) or removed (false).
+  bool connected = true;
   /// Focus: whether the window has the focus from this frame on ("focused"; losing it stands
   /// for a minimised window or a phone sending the game to the background).
   bool focused = true;

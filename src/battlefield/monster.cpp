@@ -20,6 +20,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/sprite_animator.h"
 #include "platform/engine/tween.h"
+#include "profile/game_settings.h"
 #include "profile/statistics.h"
 #include "ui/audio_manager.h"
 #include "weapons/skill.h"
@@ -242,8 +243,9 @@ void Monster::Attacked(engine::Component* item, float attackLength) {
 
   Props().SetHP(Props().HP() - static_cast<float>(skill->OutDamage));
   UpdateHealthBar();
-  BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
-                                               skill->OutDamage);
+  if (GameSettings::Instance().damageNumbers)
+    BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
+                                                 skill->OutDamage);
   if (attackedAniCor.IsValid()) {
     StopCoroutine(attackedAniCor);
     attackedAniCor = {};

@@ -31,6 +31,8 @@ class ConfirmView : public BaseView {
   void Awake() override;
   void Open(const ParamArgs& args) override;
   void Close() override;
+  /// Esc or the controller's B: the same as the cancel button.
+  void OnBack() override { Answer(false); }
 
  private:
   void Answer(bool confirmed);

@@ -1,5 +1,6 @@
 #include "ui/main_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -7,6 +8,7 @@
 #include "frame/update_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "profile/enchance.h"
 #include "profile/player.h"
@@ -15,6 +17,7 @@
 #include "ui/audio_manager.h"
 #include "ui/confirm_view.h"
 #include "ui/engine_time_delay.h"
+#include "ui/settings_view.h"
 #include "ui/skill_info_item.h"
 #include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
@@ -60,10 +63,17 @@ void MainView::Awake() {
     reset->AddListener([this] {
       AudioManager::Instance().PlaySound("ButtonClip");
       // Every paid level goes without refund: ask first.
-      ConfirmView::Ask(kResetQuestion, [self = RefAs<MainView>()] {
+      ConfirmView::Ask(engine::Strings::Get("main.resetQuestion"), [self = RefAs<MainView>()] {
         if (MainView* home = self.get()) home->ResetProfile();
       });
     });
+  if (auto* gear = Btn_Settings.get())
+    gear->AddListener([] {
+      AudioManager::Instance().PlaySound("ButtonClip");
+      SettingsView::Show();
+    });
+  if (auto* b = Btn_ChapterPrev.get()) b->AddListener([this] { ChangeChapter(-1); });
+  if (auto* b = Btn_ChapterNext.get()) b->AddListener([this] { ChangeChapter(+1); });
   for (size_t i = 0; i < TagButtons.size(); ++i)
     if (auto* tab = TagButtons[i].get())
       tab->AddListener([this, i] {
@@ -146,10 +156,22 @@ void MainView::UpdateUI() {
   if (auto* t = Txt_CoinNum.get()) t->text = std::to_string(info.Coin);
 }
 
+void MainView::ChangeChapter(int step) {
+  const int32_t unlocked = std::max(1, Player::Instance().playerInfo.Chapter);
+  const int32_t chosen = std::clamp(chapter + step, 1, std::max(unlocked, chapter));
+  if (chosen == chapter) return;
+  AudioManager::Instance().PlaySound("ButtonClip");
+  chapter = chosen;
+  SetChapterUI(chapter);
+}
+
 void MainView::SetChapterUI(int32_t chapterNumber) {
+  const int32_t unlocked = std::max(1, Player::Instance().playerInfo.Chapter);
+  if (auto* b = Btn_ChapterPrev.get()) b->gameObject()->SetActive(chapterNumber > 1);
+  if (auto* b = Btn_ChapterNext.get()) b->gameObject()->SetActive(chapterNumber < unlocked);
   if (auto* icon = Img_ChapterIcon.get())
     icon->sprite = engine::Resources::LoadSprite("ChapterIcon/Chapter_" + std::to_string(PictureIndex(chapterNumber)));
-  if (auto* name = Txt_ChapterName.get()) name->text = "CHAPTER " + std::to_string(chapterNumber);
+  if (auto* name = Txt_ChapterName.get()) name->text = engine::Strings::Format("chapter.name", {std::to_string(chapterNumber)});
 }
 
 void MainView::SelectTag(int key) {

@@ -18,8 +18,6 @@ class MainView : public BaseView {
   /// Starts a run of the given chapter (`GameManager::StartGame`); set by the game flow at
   /// start-up. The start button logs an error and stays usable while it is empty.
   static inline std::function<void(int chapter)> StartGameHandler;
-  /// Asked (in "ConfirmView") before the reset button takes effect.
-  static constexpr const char* kResetQuestion = "重置全部强化并回到第 1 章？\n已花费的金币不会退还。";
 
   engine::Ref<engine::Text> Txt_CoinNum;
   engine::Ref<engine::Text> Txt_DiamondNum;
@@ -39,6 +37,11 @@ class MainView : public BaseView {
   engine::Ref<engine::GameObject> SkillInfoItem;
   /// Hint arrow towards the enhancements after a lost run.
   engine::Ref<engine::GameObject> DownArrow;
+  /// The gear: opens the settings.
+  engine::Ref<engine::Button> Btn_Settings;
+  /// Arrows beside the chapter card: choose any unlocked chapter (1 to the profile's `Chapter`).
+  engine::Ref<engine::Button> Btn_ChapterPrev;
+  engine::Ref<engine::Button> Btn_ChapterNext;
   std::vector<engine::Ref<engine::GameObject>> skillInfoItems;
   int32_t chapter = 1;
   bool isVictoy = true;
@@ -56,6 +59,8 @@ class MainView : public BaseView {
   void FillSkillInfo();
   /// The reset, once confirmed: every enhancement back to 0, chapter 1, the profile saved at once.
   void ResetProfile();
+  /// Moves the chosen chapter by `step` within the unlocked ones and shows it.
+  void ChangeChapter(int step);
   /// Highlights tab `key` and shows its page; out-of-range keys log errors.
   void SelectTag(int key);
 

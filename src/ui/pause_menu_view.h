@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/graphic.h"
+
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ref.h"
@@ -17,11 +19,17 @@ namespace dispeller {
 /// clock) and the menu closes at once, so the battle stays frozen behind the end screen.
 class PauseMenuView : public BaseView {
  public:
-  /// Asked before the home button ends the run.
-  static constexpr const char* kHomeQuestion = "结束本局并返回主页？\n本局将按失败结算。";
 
   engine::Ref<engine::Button> Btn_Resume;
   engine::Ref<engine::Button> Btn_Home;
+  /// The gear: opens the settings above the menu.
+  engine::Ref<engine::Button> Btn_Settings;
+  /// The hero's health, "current / maximum".
+  engine::Ref<engine::Text> Txt_Health;
+  /// Container and hidden template ("Txt_Name", "Txt_Value") of the sixteen statistics.
+  engine::Ref<engine::GameObject> StatsLayout;
+  engine::Ref<engine::GameObject> StatItemObj;
+  std::vector<engine::Ref<engine::GameObject>> showingStatItems;
   engine::Ref<engine::GameObject> SkillItemsLayout;
   engine::Ref<engine::GameObject> SkillItemObj;
   engine::Ref<engine::GameObject> BonusItemsLayout;
@@ -39,10 +47,15 @@ class PauseMenuView : public BaseView {
   /// such as the end screen, still holds it).
   void Close() override;
   void OnCloseAniComplete() override;
+  /// Back resumes, as the resume button does.
+  void OnBack() override;
+  void OnLanguageChanged() override { UpdateStats(); }
 
   /// The weapon row: the level always, the evolution mark when evolved.
   void UpdateSkillItems();
   void UpdateBonusItems();
+  /// The hero's health and the sixteen statistics with their units, in two columns.
+  void UpdateStats();
 
  private:
   void Resume();

@@ -1,16 +1,17 @@
 #include "ui/skill_info_item.h"
 
-#include "data/game_config_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
+#include "platform/engine/strings.h"
 #include "progression/bonus.h"
+#include "ui/display_texts.h"
 #include "weapons/equipment_manager.h"
 
 namespace dispeller {
 namespace {
 
-constexpr const char* kSkillTable = "skill";
-// The evolved form's row key: the weapon's key with this after it.
+// The evolved form's name: the string of the weapon's key with this after it.
+constexpr const char* kWeaponTextPrefix = "weapon.";
 constexpr const char* kEvolvedKeySuffix = "s";
 
 void SetText(engine::GameObject& item, std::string_view name, const std::string& text) {
@@ -34,11 +35,11 @@ std::optional<WeaponEvolution> EvolutionOf(EquipmentType type) {
   const Bonus& items = Bonus::Instance();
   for (BonusType bonus : kBonusTypes) {
     if (items.GetEvolutionSkill(bonus) != type) continue;
-    const EquipmentManager& roster = EquipmentManager::Instance();
-    const std::string evolvedKey = roster.GetSkillKey(type) + kEvolvedKeySuffix;
-    const CsvTable& table = GameConfigManager::Instance().GetConfig(kSkillTable);
-    const std::string* name = table.FindCell(evolvedKey, "Name_en");
-    return WeaponEvolution{bonus, name && !name->empty() ? *name : roster.GetViewName(type)};
+    const std::string evolvedName =
+        kWeaponTextPrefix + EquipmentManager::Instance().GetSkillKey(type) + kEvolvedKeySuffix;
+    return WeaponEvolution{bonus, engine::Strings::Has(evolvedName)
+                                      ? engine::Strings::Get(evolvedName)
+                                      : DisplayTexts::WeaponName(type)};
   }
   return std::nullopt;
 }
@@ -46,16 +47,16 @@ std::optional<WeaponEvolution> EvolutionOf(EquipmentType type) {
 void FillSkillInfoItem(engine::GameObject& item, EquipmentType type) {
   const EquipmentManager& roster = EquipmentManager::Instance();
   SetIcon(item, "Img_Icon", roster.GetSprite(type));
-  SetText(item, "Txt_Name", roster.GetViewName(type));
-  SetText(item, "Txt_Description", roster.GetDescription(type));
-  SetText(item, "Txt_MaxLevel", "最高等级 Lv." + std::to_string(roster.GetEquipmentMaxLevel(type)));
+  SetText(item, "Txt_Name", DisplayTexts::WeaponName(type));
+  SetText(item, "Txt_Description", DisplayTexts::WeaponDescription(type));
+  SetText(item, "Txt_MaxLevel", engine::Strings::Format("main.maxLevel", {std::to_string(roster.GetEquipmentMaxLevel(type))}));
   const std::optional<WeaponEvolution> evolution = EvolutionOf(type);
   SetActive(item, "Evolution", evolution.has_value());
   SetActive(item, "Txt_NoEvolution", !evolution);
   if (!evolution) return;
   const Bonus& items = Bonus::Instance();
   SetIcon(item, "Img_BonusIcon", items.GetBonusSprite(evolution->bonus));
-  SetText(item, "Txt_BonusName", items.GetBonusViewName(evolution->bonus));
+  SetText(item, "Txt_BonusName", DisplayTexts::BonusName(evolution->bonus));
   // The evolved form keeps the weapon's picture; the glow and star behind it mark it.
   SetIcon(item, "Img_EvolutionIcon", roster.GetSprite(type));
   SetText(item, "Txt_EvolutionName", evolution->evolvedName);

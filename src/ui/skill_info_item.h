@@ -17,8 +17,8 @@ struct WeaponEvolution {
   std::string evolvedName;
 };
 
-/// The evolution of `type`, if a passive item leads to one. The evolved form's name is the
-/// "Name_en" of its row in table "skill" (the weapon's key followed by "s"), else the weapon's.
+/// The evolution of `type`, if a passive item leads to one. The evolved form's name is the string
+/// "weapon." + the weapon's key + "s" in the language on screen, else the weapon's own name.
 std::optional<WeaponEvolution> EvolutionOf(EquipmentType type);
 
 /// Fills one row of the home screen's weapon list ("SkillInfoItem") for `type`: "Img_Icon",

@@ -11,6 +11,7 @@
 #include "platform/engine/log.h"
 #include "profile/player.h"
 #include "progression/bonus.h"
+#include "ui/display_texts.h"
 #include "ui/main_view.h"
 #include "ui/scroll_view.h"
 #include "ui/ui_components.h"
@@ -67,12 +68,12 @@ TEST_F(SkillInfoListTest, EveryWeaponShowsWhatItIsHowFarItGoesAndWhatItBecomes) 
   ASSERT_EQ(home->skillInfoItems.size(), 15u);
   for (EquipmentType type : roster.GetEquipmentTypeViewList()) {
     GameObject* row = Row(type);
-    SCOPED_TRACE(roster.GetViewName(type));
+    SCOPED_TRACE(DisplayTexts::WeaponName(type));
     ASSERT_NE(row, nullptr);
     EXPECT_TRUE(row->activeInHierarchy());
     EXPECT_TRUE(HasIcon(row, "Img_Icon"));
-    EXPECT_EQ(TextOf(row, "Txt_Name"), roster.GetViewName(type));
-    EXPECT_FALSE(TextOf(row, "Txt_Description").empty());
+    EXPECT_EQ(TextOf(row, "Txt_Name"), DisplayTexts::WeaponName(type));
+    EXPECT_EQ(TextOf(row, "Txt_Description"), DisplayTexts::WeaponDescription(type));
     EXPECT_EQ(TextOf(row, "Txt_MaxLevel"),
               "最高等级 Lv." + std::to_string(roster.GetEquipmentMaxLevel(type)));
     // Exactly one of the two: the evolution with both pictures, or the note that there is none.
@@ -88,9 +89,8 @@ TEST_F(SkillInfoListTest, EveryWeaponShowsWhatItIsHowFarItGoesAndWhatItBecomes) 
   const auto axe = EvolutionOf(EquipmentType::Axe);
   ASSERT_TRUE(axe.has_value());
   EXPECT_EQ(Bonus::Instance().GetEvolutionSkill(axe->bonus), EquipmentType::Axe);
-  EXPECT_EQ(TextOf(Row(EquipmentType::Axe), "Txt_BonusName"),
-            Bonus::Instance().GetBonusViewName(axe->bonus));
-  EXPECT_EQ(TextOf(Row(EquipmentType::Axe), "Txt_EvolutionName"), "Whirlwind Axe");
+  EXPECT_EQ(TextOf(Row(EquipmentType::Axe), "Txt_BonusName"), DisplayTexts::BonusName(axe->bonus));
+  EXPECT_EQ(TextOf(Row(EquipmentType::Axe), "Txt_EvolutionName"), "狂风战斧");
   EXPECT_FALSE(EvolutionOf(EquipmentType::FollowMagic).has_value());
 
   // Reopening rebuilds the list rather than adding to it.
