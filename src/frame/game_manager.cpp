@@ -7,7 +7,6 @@
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "frame/update_manager.h"
-#include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
@@ -25,20 +24,10 @@ namespace {
 constexpr int kUiLayer = 5;
 }  // namespace
 
-void GameManager::Awake() {
-  focusListener_ = engine::Application::AddFocusListener([](bool focused) {
-    if (focused) return;
-    if (GameManager* manager = GameManager::Instance()) manager->OnFocusLost();
-  });
-  StartCoroutine(Bootstrap());
-}
+void GameManager::Awake() { StartCoroutine(Bootstrap()); }
 
-void GameManager::OnDestroy() {
-  engine::Application::RemoveFocusListener(focusListener_);
-  focusListener_ = 0;
-}
-
-void GameManager::OnFocusLost() {
+void GameManager::OnApplicationPause(bool isPaused) {
+  if (!isPaused) return;
   EasyLogger::Log("窗口失去焦点，保存存档");
   Player::Instance().Save();
 }

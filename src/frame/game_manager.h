@@ -25,13 +25,11 @@ class GameManager : public SingletonMono<GameManager> {
   /// and the victory check.
   void StartGame(int chapter);
 
-  /// Starts the bootstrap and listens to the window's focus.
   void Awake() override;
-  void OnDestroy() override;
   void OnApplicationQuit() override;
   /// The window lost the focus or was minimised: the profile goes to disk, since a phone kills
   /// a game in the background without a quit.
-  void OnFocusLost();
+  void OnApplicationPause(bool isPaused) override;
 
  private:
   engine::Routine Bootstrap();
@@ -39,7 +37,6 @@ class GameManager : public SingletonMono<GameManager> {
   void VictoryCheck();
 
   std::string victoryCheckKey_;
-  int focusListener_ = 0;
 };
 
 }  // namespace dispeller

@@ -94,16 +94,19 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
         quit_ = true;
-      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
-                 e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+      } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         hasFocus_ = false;
         ReleasePointers();
         Input::Reset();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         hasFocus_ = true;
-      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
-        // Restored from the task bar: focused only if the window really has the keyboard.
-        hasFocus_ = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_INPUT_FOCUS) != 0;
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                 e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        minimized_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        minimized_ = false;
       }
       break;
     // The mouse is finger 0. SDL also reports touches as mouse events and the mouse as touch
