@@ -215,9 +215,11 @@ void AppRunner::DumpLabels() {
 bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
-  engine::Application::isFocused = backend_->HasFocus();
-  pauseWatch_.Update(backend_->HasFocus(), backend_->IsMinimized());
   if (script_ && script_->Apply(frame)) keepGoing = false;
+  // A script's focus line stands for the window losing the focus (or being minimised).
+  const bool hasFocus = backend_->HasFocus() && (!script_ || script_->focused());
+  engine::Application::isFocused = hasFocus;
+  pauseWatch_.Update(hasFocus, backend_->IsMinimized());
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless())
     GameSettings::Instance().SetFullscreen(!backend_->IsFullscreen());
   if (int width = 0, height = 0; backend_->WindowedSize(width, height))

@@ -111,9 +111,14 @@ std::optional<std::string> ParseEntry(const json& line, ScriptedInput& entry) {
     entry.connected = event == "added";
   } else if (type == "quit") {
     entry.kind = Kind::Quit;
+  } else if (type == "focus") {
+    entry.kind = Kind::Focus;
+    if (!line.contains("focused") || !line["focused"].is_boolean())
+      return "focus needs a true or false \"focused\"";
+    entry.focused = line["focused"].get<bool>();
   } else {
     return "unknown type \"" + type +
-           "\" (click, press, move, release, key, button, axis, controller, quit)";
+           "\" (click, press, move, release, key, button, axis, controller, quit, focus)";
   }
   return std::nullopt;
 }
@@ -200,6 +205,9 @@ bool InputScript::Apply(long long frame) {
         break;
       case Kind::Quit:
         quit = true;
+        break;
+      case Kind::Focus:
+        focused_ = entry.focused;
         break;
     }
   }

@@ -465,7 +465,7 @@ void Charactor::ChestPass() {
   }
   if (!chest) return;
 
-  TimeManager::Instance().Pause();
+  TimeManager::Instance().Pause(kChestView);
   std::optional<int32_t> type = NameNumber(chest->name, kChestPrefix);
   if (!type) EasyLogger::LogError("宝箱名称无法解析：" + chest->name);
   BaseView* view = UIManager::Instance().OpenViewAni(kChestView, kChestViewOrder,
@@ -473,7 +473,7 @@ void Charactor::ChestPass() {
   if (!view) {
     // Only the chest view resumes the clock; without it the run would stay frozen.
     EasyLogger::LogError(std::string("宝箱界面无法打开，游戏继续：") + kChestView);
-    TimeManager::Instance().Resume();
+    TimeManager::Instance().Resume(kChestView);
   }
   EraseFrom(scene->chests, chest);
   engine::GameObject::Destroy(chest);

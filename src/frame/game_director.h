@@ -27,6 +27,8 @@ class GameDirector : public LazySingleton<GameDirector> {
   void Teardown(bool isVictory);
 
   bool listening_ = false;
+  /// From the end of a run until its teardown has run.
+  bool tearingDown_ = false;
 };
 
 }  // namespace dispeller

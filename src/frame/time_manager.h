@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 
 #include "frame/lazy_singleton.h"
@@ -38,8 +39,17 @@ class TimeManager : public LazySingleton<TimeManager> {
   void StartUpdate();
   /// One clock step.
   void timeUpdate();
+  /// Stops the clock. The plain form holds it for nobody in particular (tests, tools).
   void Pause();
+  /// Runs the clock again at once and forgets every holder.
   void Resume();
+  /// Stops the clock on behalf of `holder` (the name of a pausing view). Several holders may
+  /// hold it at once, each at most once.
+  void Pause(const std::string& holder);
+  /// `holder` lets go; the clock runs again only when no holder is left.
+  void Resume(const std::string& holder);
+  /// Who holds the clock stopped now.
+  const std::set<std::string>& PauseHolders() const { return holders_; }
   /// Monster animations at speed 0 or 1 (through `SetAnimationSpeed`).
   void PauseAllAnimitions();
   void ResumeAllAnimitions();
@@ -62,6 +72,7 @@ class TimeManager : public LazySingleton<TimeManager> {
  private:
   friend class LazySingleton<TimeManager>;
   TimeManager() = default;
+  std::set<std::string> holders_;
 };
 
 }  // namespace dispeller

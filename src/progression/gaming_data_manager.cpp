@@ -151,13 +151,37 @@ void GamingDataManager::OnLevelUp(const ParamArgs&) {
 }
 
 void GamingDataManager::OpenLevelUpChoice() {
-  TimeManager::Instance().Pause();
-  if (UIManager::Instance().OpenViewAni(kChoiceView, kChoiceOrder, ViewAniType::ChainDown, {})) {
+  GamingDataManager& self = Instance();
+  if (self.choiceShowing_) {
+    ++self.waitingChoices_;
     return;
   }
-  // Only the choice resumes the clock; without it the run would stay frozen.
+  self.ShowChoice();
+}
+
+bool GamingDataManager::ShowChoice() {
+  choiceShowing_ = true;
+  TimeManager::Instance().Pause(kChoiceView);
+  if (UIManager::Instance().OpenViewAni(kChoiceView, kChoiceOrder, ViewAniType::ChainDown, {}))
+    return true;
+  // Only a taken choice lets go of the clock; without the view the run would stay frozen.
   EasyLogger::LogError(std::string("升级选择界面无法打开，游戏继续：") + kChoiceView);
-  TimeManager::Instance().Resume();
+  choiceShowing_ = false;
+  waitingChoices_ = 0;
+  TimeManager::Instance().Resume(kChoiceView);
+  return false;
+}
+
+void GamingDataManager::OnChoiceTaken() {
+  if (waitingChoices_ > 0) {
+    // The clock stays held from one choice to the next; the view slides in again once its
+    // closing slide has ended.
+    --waitingChoices_;
+    ShowChoice();
+    return;
+  }
+  choiceShowing_ = false;
+  TimeManager::Instance().Resume(kChoiceView);
 }
 
 }  // namespace dispeller

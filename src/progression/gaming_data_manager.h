@@ -21,9 +21,10 @@ class PlayerProperty;
 /// Level-up, on "LevelUp" [level before (int32_t), surplus experience (int32_t)]: `Level` + 1;
 /// the hero's `BaseMaxHP` + 5 and its level-up effect (through the hero hooks); the log line
 /// "↑ 升级：Lv.{n} ！"; then, 1 s of game time later (scheduler lane `LateDo`), the game clock
-/// pauses and "SelectSkillView" opens (order 40, `ChainDown`, no arguments), which resumes the
-/// clock when a choice is taken. If that view cannot be opened, an error is logged and the
-/// clock resumes at once, so the run never stays frozen.
+/// pauses and "SelectSkillView" opens (order 40, `ChainDown`, no arguments). Choices that fall
+/// due while one is on screen wait their turn: each taken choice opens the next one, and the
+/// last lets go of the clock. If the view cannot be opened, an error is logged and the clock is
+/// let go at once, so the run never stays frozen.
 ///
 /// Main thread only.
 class GamingDataManager : public LazySingleton<GamingDataManager> {
@@ -86,6 +87,11 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   int32_t MonsterCont() const;
   int32_t ExpPointCont() const;
 
+  /// The choice on screen was taken: opens the next waiting choice, or lets go of the clock.
+  void OnChoiceTaken();
+  /// Choices due but not yet shown, because another one is on screen.
+  int32_t WaitingChoices() const { return waitingChoices_; }
+
   /// End of a run: cancels the "LevelUp" listener and drops the instance.
   void OnGameEnd();
 
@@ -96,6 +102,11 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   GamingDataManager();
   void OnLevelUp(const ParamArgs& args);
   static void OpenLevelUpChoice();
+  /// Opens the choice view; false (with the clock let go) when it cannot be opened.
+  bool ShowChoice();
+
+  bool choiceShowing_ = false;
+  int32_t waitingChoices_ = 0;
 };
 
 }  // namespace dispeller

@@ -150,6 +150,28 @@ TEST_F(GamingDataManagerTest, TheChoiceDelayDoesNotRunWhileTheGameIsPaused) {
   EXPECT_EQ(ChoiceProbeView::opened, 1);
 }
 
+TEST_F(GamingDataManagerTest, ChoicesDueTogetherAreShownInTurnAndOnlyTheLastLetsGoOfTheClock) {
+  WriteChoiceLayout();
+  gdm().AddExperence(10);
+  gdm().AddExperence(20);  // two levels in one pass: both choices fall due together
+  Steps(5);
+  EXPECT_EQ(ChoiceProbeView::opened, 1);
+  EXPECT_EQ(gdm().WaitingChoices(), 1);
+  EXPECT_FALSE(ClockRuns());
+
+  // A chest picked up in the same pass holds the clock too.
+  TimeManager::Instance().Pause("OpenChestView");
+  gdm().OnChoiceTaken();
+  EXPECT_EQ(ChoiceProbeView::opened, 2);
+  EXPECT_EQ(gdm().WaitingChoices(), 0);
+  Steps(2);
+  EXPECT_FALSE(ClockRuns());
+  gdm().OnChoiceTaken();
+  EXPECT_FALSE(ClockRuns());  // the chest is still open
+  TimeManager::Instance().Resume("OpenChestView");
+  EXPECT_TRUE(ClockRuns());
+}
+
 TEST_F(GamingDataManagerTest, AMissingChoiceViewLogsAndLetsTheGameGoOn) {
   engine::LogCapture capture;
   gdm().AddExperence(10);  // no hero hooks either: both are skipped
