@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/bench_runner.h"
+#include "app/bot/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/log_sinks.h"
@@ -32,6 +33,8 @@ class AppRunner {
   void Draw();
   bool ScreenshotDue(long long frame) const;
   void Quit();
+  /// The bot's figures: a line on standard output and the `--run-record` file.
+  bool ReportBotRun();
   int Fail(const std::string& message);
 
   CommandLine commandLine_;
@@ -41,6 +44,8 @@ class AppRunner {
   std::unique_ptr<engine::Backend> backend_;
   /// The `--bench` scenario, when asked for.
   std::unique_ptr<BenchRunner> bench_;
+  /// The autoplay bot of `--bot`, when asked for.
+  std::unique_ptr<AutoplayBot> bot_;
   engine::DrawList drawList_;
 };
 

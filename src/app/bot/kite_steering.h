@@ -1,0 +1,34 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace dispeller {
+
+/// A monster as the steering sees it, in map units (y up).
+struct SteeringFoe {
+  engine::Vector2 position;
+  /// Map units per second, measured between the last two frames.
+  engine::Vector2 velocity;
+  float radius = 40;
+  bool boss = false;
+  bool flying = false;
+};
+
+/// What lies around the hero, in map units.
+struct SteeringScene {
+  engine::Vector2 hero;
+  float heroRadius = 40;
+  std::vector<SteeringFoe> foes;
+  /// Experience points and drop items lying on the map.
+  std::vector<engine::Vector2> pickups;
+  std::vector<engine::Vector2> chests;
+};
+
+/// The `kite` player's direction for this frame: unit length, or zero to stand. It keeps away
+/// from nearby monsters (bosses count more), steps out of the path of flying packs, circles the
+/// horde rather than running straight away from it, and walks to chests and to the experience
+/// points that lie away from the monsters.
+engine::Vector2 KiteDirection(const SteeringScene& scene);
+
+}  // namespace dispeller
