@@ -72,6 +72,13 @@ std::string CardName(const engine::GameObject& card) {
   return text ? text->text : std::string();
 }
 
+std::string ShownViewNames() {
+  std::string names;
+  for (const auto& [name, view] : UIManager::Instance().views)
+    if (view && view->gameObject()->activeInHierarchy()) names += (names.empty() ? "" : ", ") + name;
+  return names.empty() ? "none" : names;
+}
+
 bool IsServiceNotice(const std::string& text) {
   for (std::string_view notice : kServiceNotices)
     if (text.starts_with(notice)) return true;
@@ -165,7 +172,8 @@ bool AutoplayBot::HandleViews() {
     return true;
   }
   if (phase_ != Phase::Playing) return false;
-  return HandleEndScreen() || HandleChest() || HandleLevelUp();
+  // The topmost view first: the level-up choice lies above the chest screen.
+  return HandleEndScreen() || HandleLevelUp() || HandleChest();
 }
 
 bool AutoplayBot::HandleLevelUp() {
@@ -330,16 +338,15 @@ void AutoplayBot::Observe() {
     TrackBosses();
     if (PlayerProperty::Instance().Level >= 2 && !record_.firstLevelUpSeconds)
       record_.firstLevelUpSeconds = TimeManager::time;
-  } else if (lastTap_ < lastObserved_ && !FindClickObject("TestAdvertView")) {
-    // Paused, and the last frame offered nothing to tap.
+  } else if (!FindClickObject("TestAdvertView")) {
+    // Paused: a view is up. One that answers the bot's taps resumes the clock within seconds.
     if (waitingSince_ < 0) waitingSince_ = now;
     if (now - waitingSince_ > kStallTime)
-      Stall("the game clock is paused and no view answers");
-  } else {
-    waitingSince_ = -1;
+      Stall(std::string(lastTap_ < waitingSince_ ? "the game clock is paused and no view answers"
+                                                 : "the game clock stays paused although the bot taps") +
+            " (views shown: " + ShownViewNames() + ")");
   }
   if (now - startedAt_ > endTime_ + kOvertime) Stall("the run did not end");
-  lastObserved_ = now;
   record_.wallSeconds = WallNow() - wallStart_;
 }
 
@@ -377,6 +384,10 @@ void AutoplayBot::RecordEnd() {
   if (!view) return;
   record_.ended = true;
   record_.victory = view->isVictory;
+  RecordProgress();
+}
+
+void AutoplayBot::RecordProgress() {
   record_.survivalSeconds = TimeManager::time;
   record_.level = PlayerProperty::Instance().Level;
   record_.kills = Statistics::Instance().KillMonster;
@@ -394,6 +405,7 @@ void AutoplayBot::RecordEnd() {
 
 void AutoplayBot::Stall(const std::string& reason) {
   record_.stall = reason;
+  if (!record_.ended) RecordProgress();
   record_.wallSeconds = WallNow() - wallStart_;
   ReleaseJoystick();
   phase_ = Phase::Done;

@@ -28,8 +28,9 @@ class AutoplayBot {
  public:
   /// Engine seconds between two taps, so every view has time to answer.
   static constexpr double kTapGap = 0.2;
-  /// Engine seconds a paused clock may last with nothing to tap before the run counts as stalled.
-  static constexpr double kStallTime = 20;
+  /// Engine seconds the game clock may stay paused before the run counts as stalled (a view that
+  /// answers the bot's taps resumes it within a few seconds; an advert does not count).
+  static constexpr double kStallTime = 30;
   /// Engine seconds the home screen may take to offer the start button.
   static constexpr double kBootTime = 60;
   /// Engine seconds a run may take beyond its chapter's length (the chapter title, the views'
@@ -71,6 +72,8 @@ class AutoplayBot {
   void Sample();
   void TrackBosses();
   void RecordEnd();
+  /// Time, level, kills, gold and weapons as they stand.
+  void RecordProgress();
   void Stall(const std::string& reason);
 
   BotMode mode_;
@@ -99,7 +102,6 @@ class AutoplayBot {
 
   std::map<std::string, size_t> bossIndex_;
   std::map<std::string, engine::Vector2> lastPositions_;
-  double lastObserved_ = 0;
 };
 
 }  // namespace dispeller
