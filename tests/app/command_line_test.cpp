@@ -110,6 +110,18 @@ TEST_F(CommandLineTest, RefusesBadArgumentsWithAClearMessage) {
       {{"--check-data", "--scene", "UI/MainView"}, "cannot be used with --scene"},
       {{"--frames", "20", "--screenshot", "30:out.png"},
        "--screenshot 30:out.png would never be taken: the run stops after --frames 20"},
+      {{"--bot", "fast"}, "--bot must be kite, idle or wander (got \"fast\")"},
+      {{"--bot", "kite", "--input", "{dir}/input.jsonl"}, "--bot cannot be used with --input"},
+      {{"--bot-ads"}, "--bot-ads needs --bot or --simulate"},
+      {{"--run-record", "{dir}/r.json"}, "--run-record needs --bot or --simulate"},
+      {{"--chapter", "3"}, "--chapter needs --simulate"},
+      {{"--bot", "kite", "--enchance", "2"}, "--enchance needs --simulate"},
+      {{"--summary", "{dir}/s.json"}, "--summary needs --simulate"},
+      {{"--simulate", "0"}, "--simulate must be between 1 and"},
+      {{"--simulate", "2", "--chapter", "0"}, "--chapter must be between 1 and"},
+      {{"--simulate", "2", "--data-dir", "{dir}"}, "cannot be used with --data-dir"},
+      {{"--simulate", "2", "--frames", "9"}, "cannot be used with --frames"},
+      {{"--simulate", "2", "--report", "{dir}/nowhere/r.html"}, "--report: the folder"},
   };
   for (const auto& c : cases) {
     auto result = ParseCommandLine(Expand(c.args));

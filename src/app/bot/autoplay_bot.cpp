@@ -15,6 +15,8 @@
 #include "frame/game_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/button.h"
+#include "platform/engine/canvas.h"
+#include "platform/engine/ui_renderer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
@@ -45,6 +47,8 @@ constexpr float kSameDirection = 0.9986f;
 // The wandering walk keeps a direction for a random 1 to 3 game seconds.
 constexpr float kWanderMin = 1, kWanderMax = 3;
 constexpr size_t kMaxErrors = 5;
+// Frames between two steering decisions.
+constexpr int kSteerEvery = 3;
 // Service notices that the services write at the error level on every normal start (the
 // attribution result and the advert platform's events); they are not faults of the run.
 constexpr std::string_view kServiceNotices[] = {"Attribution: Organic", "OnAdPlatformEvent:"};
@@ -77,6 +81,14 @@ std::string ShownViewNames() {
   for (const auto& [name, view] : UIManager::Instance().views)
     if (view && view->gameObject()->activeInHierarchy()) names += (names.empty() ? "" : ", ") + name;
   return names.empty() ? "none" : names;
+}
+
+// The test advert lies on its own top-level canvas.
+bool AdvertShown() {
+  for (engine::Canvas* canvas : engine::CanvasesInDrawOrder())
+    if (canvas->gameObject()->name == "TestAdvertView" && canvas->gameObject()->activeInHierarchy())
+      return true;
+  return false;
 }
 
 bool IsServiceNotice(const std::string& text) {
@@ -146,7 +158,7 @@ void AutoplayBot::ReleaseJoystick() {
 
 void AutoplayBot::Act() {
   if (phase_ == Phase::Done) return;
-  if (FindClickObject("TestAdvertView")) {
+  if (AdvertShown()) {
     // An advert plays; it closes by itself in a headless run.
     ReleaseJoystick();
     return;
@@ -259,6 +271,8 @@ bool AutoplayBot::HandleEndScreen() {
 }
 
 void AutoplayBot::Steer() {
+  // A player reacts every few frames, not every frame; the steering between holds its drag.
+  if (steerFrames_++ % kSteerEvery != 0) return;
   Vector2 direction;
   switch (mode_) {
     case BotMode::Idle:
@@ -293,7 +307,7 @@ SteeringScene AutoplayBot::ReadScene() {
   if (!battlefield) return scene;
   scene.hero = battlefield->HeroPosition();
   if (Charactor* hero = battlefield->charactor.get()) scene.heroRadius = hero->Props().MaterialRadius;
-  const float dt = TimeManager::deltaTime;
+  const float dt = TimeManager::deltaTime * kSteerEvery;
   std::map<std::string, Vector2> positions;
   for (const auto& ref : battlefield->monsters) {
     Monster* monster = ref.get();
@@ -338,7 +352,7 @@ void AutoplayBot::Observe() {
     TrackBosses();
     if (PlayerProperty::Instance().Level >= 2 && !record_.firstLevelUpSeconds)
       record_.firstLevelUpSeconds = TimeManager::time;
-  } else if (!FindClickObject("TestAdvertView")) {
+  } else if (!AdvertShown()) {
     // Paused: a view is up. One that answers the bot's taps resumes the clock within seconds.
     if (waitingSince_ < 0) waitingSince_ = now;
     if (now - waitingSince_ > kStallTime)

@@ -97,6 +97,7 @@ class AutoplayBot {
   bool levelUpShown_ = false;
   bool cardTapped_ = false;
   bool chestShown_ = false;
+  long long steerFrames_ = 0;
   float wanderUntil_ = 0;
   engine::Vector2 wanderDirection_;
 

@@ -84,6 +84,13 @@ new Chart(document.getElementById('weapons'), {type: 'bar',
     {label: 'runs that took it', data: data.weapons.taken, backgroundColor: '#2a7ab0'},
     {label: 'runs that evolved it', data: data.weapons.evolved, backgroundColor: '#b04a2a'}]},
   options: {scales: {y: {beginAtZero: true}}}});
+// The page states how many charts put pixels on their canvas, for a headless browser to read.
+let drawn = 0;
+for (const canvas of document.querySelectorAll('canvas')) {
+  const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+  for (let i = 3; i < pixels.length; i += 4) if (pixels[i] !== 0) { drawn++; break; }
+}
+document.body.dataset.canvasesDrawn = String(drawn);
 document.body.dataset.charts = 'drawn';
 )JS";
 
