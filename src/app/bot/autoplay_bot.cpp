@@ -306,7 +306,11 @@ SteeringScene AutoplayBot::ReadScene() {
   MySceneManager* battlefield = MySceneManager::Instance();
   if (!battlefield) return scene;
   scene.hero = battlefield->HeroPosition();
-  if (Charactor* hero = battlefield->charactor.get()) scene.heroRadius = hero->Props().MaterialRadius;
+  if (Charactor* hero = battlefield->charactor.get()) {
+    scene.heroRadius = hero->Props().MaterialRadius;
+    const float maxHp = hero->Props().MaxHP();
+    scene.health = maxHp > 0 ? hero->Props().HP() / maxHp : 0;
+  }
   const float dt = TimeManager::deltaTime * kSteerEvery;
   std::map<std::string, Vector2> positions;
   for (const auto& ref : battlefield->monsters) {

@@ -22,6 +22,13 @@ constexpr float kPickupRange = 1100;
 constexpr float kChestRange = 5000;
 constexpr float kCrowdRadius = 220;
 constexpr float kCrowdPenalty = 450;
+// Engaging: with at most this many walkers this near and at least this share of health, the
+// hero stands this far beside the nearest walker (beyond its radius), level with it.
+constexpr int kEngageCrowd = 3;
+constexpr float kEngageRange = 450;
+constexpr float kEngageHealth = 0.5f;
+constexpr float kEngageGap = 110;
+constexpr float kEngageArrived = 25;
 // Weights of the three urges.
 constexpr float kPullWeight = 1.0f;
 constexpr float kPushWeight = 1.6f;
@@ -84,6 +91,31 @@ bool ChooseTarget(const SteeringScene& scene, Vector2& target) {
   return best < std::numeric_limits<float>::max();
 }
 
+// The nearest walker (not a boss) when few are near and the hero is healthy; null otherwise.
+const SteeringFoe* EngageTarget(const SteeringScene& scene) {
+  if (scene.health < kEngageHealth) return nullptr;
+  const SteeringFoe* nearest = nullptr;
+  int near = 0;
+  for (const SteeringFoe& foe : scene.foes) {
+    if (foe.flying) continue;
+    const float distance = Vector2::Distance(foe.position, scene.hero);
+    if (distance > kEngageRange) continue;
+    if (foe.boss || ++near > kEngageCrowd) return nullptr;
+    if (!nearest || distance < Vector2::Distance(nearest->position, scene.hero)) nearest = &foe;
+  }
+  return nearest;
+}
+
+// Towards the place level with `foe` on the hero's side of it; zero once there, so the hero
+// stands facing it (it faced the way it last walked, towards the foe).
+Vector2 Engage(const SteeringScene& scene, const SteeringFoe& foe) {
+  const float side = scene.hero.x >= foe.position.x ? 1.0f : -1.0f;
+  const Vector2 spot = foe.position + Vector2{side * (foe.radius + kEngageGap), 0};
+  const Vector2 toSpot = spot - scene.hero;
+  if (toSpot.magnitude() < kEngageArrived) return {};
+  return toSpot.normalized();
+}
+
 }  // namespace
 
 Vector2 KiteDirection(const SteeringScene& scene) {
@@ -101,6 +133,14 @@ Vector2 KiteDirection(const SteeringScene& scene) {
   Vector2 pull;
   Vector2 target;
   if (ChooseTarget(scene, target)) pull = (target - scene.hero).normalized();
+  const SteeringFoe* foe = EngageTarget(scene);
+  const bool pickupFirst = pull.magnitude() > 0 && foe &&
+                           Vector2::Distance(target, scene.hero) <
+                               Vector2::Distance(foe->position, scene.hero);
+  if (foe && scene.chests.empty() && !pickupFirst) {
+    const Vector2 wanted = Engage(scene, *foe) + dodge;
+    return wanted.magnitude() < 0.05f ? Vector2{} : wanted.normalized();
+  }
 
   // Circling: a sideways urge around the nearby horde (always the same way round), so the hero
   // orbits it instead of running off and meeting the monsters that spawn ahead.

@@ -17,8 +17,9 @@ SteeringFoe Foe(Vector2 position, Vector2 velocity = {}, bool flying = false) {
   return foe;
 }
 
-TEST(KiteSteering, KeepsAwayFromANearbyWalker) {
+TEST(KiteSteering, KeepsAwayFromANearbyWalkerWhenHurt) {
   SteeringScene scene;
+  scene.health = 0.3f;
   scene.foes.push_back(Foe({150, 0}));
   const Vector2 d = KiteDirection(scene);
   EXPECT_NEAR(d.magnitude(), 1, 1e-4);
@@ -36,8 +37,24 @@ TEST(KiteSteering, StepsOutOfAFlyingPacksPathInsteadOfRunningAlongIt) {
   EXPECT_EQ(KiteDirection(scene).magnitude(), 0);
 }
 
+TEST(KiteSteering, WhenHealthyWalksUpLevelWithALoneWalkerAndStandsFacingIt) {
+  SteeringScene scene;
+  scene.hero = {300, 200};
+  scene.foes.push_back(Foe({0, 0}));
+  // The place beside it is at x = 40 + 110 on the hero's side, level with it.
+  Vector2 d = KiteDirection(scene);
+  EXPECT_NEAR(d.x, (150 - 300) / 250.0f, 1e-3);
+  EXPECT_NEAR(d.y, -200 / 250.0f, 1e-3);
+  scene.hero = {155, 5};
+  EXPECT_EQ(KiteDirection(scene).magnitude(), 0) << "arrived: it stands";
+  // A crowd is not engaged.
+  for (float y : {-100.0f, 100.0f, 200.0f}) scene.foes.push_back(Foe({0, y}));
+  EXPECT_GT(KiteDirection(scene).x, 0.3f);
+}
+
 TEST(KiteSteering, GoesForChestsFirstAndForPickupsAwayFromTheHorde) {
   SteeringScene scene;
+  scene.health = 0.3f;
   scene.pickups = {{300, 0}, {0, 500}};
   // Three walkers crowd the nearer pickup (far enough not to push the hero).
   for (float y : {-60.0f, 0.0f, 60.0f}) scene.foes.push_back(Foe({450, y}));
