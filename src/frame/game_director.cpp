@@ -1,5 +1,7 @@
 #include "frame/game_director.h"
 
+#include <algorithm>
+
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
 #include "frame/active_manager.h"
@@ -37,8 +39,10 @@ void GameDirector::OnGameOver(const ParamArgs& args) {
   EasyLogger::Log(std::string("游戏结束 : ") + (won ? "True" : "False"));
   if (won) {
     AudioManager::Instance().PlaySound("Victory", false);
+    // The next chapter unlocks; replaying an easier chapter never locks a later one again.
     chapter += 1;
-    Player::Instance().playerInfo.Chapter = chapter;
+    int32_t& unlocked = Player::Instance().playerInfo.Chapter;
+    unlocked = std::max(unlocked, chapter);
     Player::Instance().Save();
   } else {
     AudioManager::Instance().PlaySound("Fail", false);

@@ -122,6 +122,9 @@ TEST_F(CommandLineTest, RefusesBadArgumentsWithAClearMessage) {
       {{"--simulate", "2", "--data-dir", "{dir}"}, "cannot be used with --data-dir"},
       {{"--simulate", "2", "--frames", "9"}, "cannot be used with --frames"},
       {{"--simulate", "2", "--report", "{dir}/nowhere/r.html"}, "--report: the folder"},
+      {{"--frames", "20", "--texts", "30:labels.jsonl"},
+       "--texts 30:labels.jsonl would never be written: the run stops after --frames 20"},
+      {{"--texts", "labels.jsonl"}, "--texts: expected FRAME:FILE"},
   };
   for (const auto& c : cases) {
     auto result = ParseCommandLine(Expand(c.args));
