@@ -49,9 +49,12 @@ constexpr float kWanderMin = 1, kWanderMax = 3;
 constexpr size_t kMaxErrors = 5;
 // Frames between two steering decisions.
 constexpr int kSteerEvery = 3;
-// Service notices that the services write at the error level on every normal start (the
-// attribution result and the advert platform's events); they are not faults of the run.
-constexpr std::string_view kServiceNotices[] = {"Attribution: Organic", "OnAdPlatformEvent:"};
+// Lines written at the error level in normal play, which are no fault of the run: the services'
+// attribution result, the advert platform's events and the end of a rewarded advert, and a chest
+// that finds no weapon left to upgrade (the game logs the line, and the chest still pays).
+constexpr std::string_view kServiceNotices[] = {"Attribution: Organic", "OnAdPlatformEvent:",
+                                                "播放完激励广告"};
+constexpr std::string_view kGameNotices[] = {"未获得技能升级！"};
 
 double WallNow() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -91,9 +94,12 @@ bool AdvertShown() {
   return false;
 }
 
-bool IsServiceNotice(const std::string& text) {
+bool IsNotice(const std::string& text) {
   for (std::string_view notice : kServiceNotices)
     if (text.starts_with(notice)) return true;
+  // The game's lines carry its frame-grouping prefix first.
+  for (std::string_view notice : kGameNotices)
+    if (text.ends_with(notice)) return true;
   return false;
 }
 
@@ -105,7 +111,7 @@ AutoplayBot::AutoplayBot(BotMode mode, bool acceptAdverts, uint32_t seed)
   record_.mode = BotModeName(mode);
   wallStart_ = WallNow();
   logListener_ = engine::Log::AddListener([this](const engine::LogLine& line) {
-    if (line.level != engine::LogLevel::Error || IsServiceNotice(line.text)) return;
+    if (line.level != engine::LogLevel::Error || IsNotice(line.text)) return;
     if (record_.errors.size() < kMaxErrors) record_.errors.push_back(line.text);
   });
 }
