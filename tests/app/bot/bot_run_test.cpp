@@ -19,7 +19,8 @@ namespace {
 nlohmann::json BotRun(const TempFolder& folder, const std::string& name, const std::string& mode,
                       std::string& output) {
   const auto data = folder / name;
-  auto result = RunProgram("--headless --bot " + mode + " --seed 5 --data-dir " +
+  // Twenty frames a second keep the sanitizer build's runs short; play stays deterministic.
+  auto result = RunProgram("--headless --fps 20 --bot " + mode + " --seed 5 --data-dir " +
                            Quote(data.string()) + " --log " + Quote((folder / (name + ".log")).string()) +
                            " --run-record " + Quote((folder / (name + ".json")).string()));
   output = result.output;

@@ -37,7 +37,7 @@ Simulation Simulate(const TempFolder& folder, const std::string& name) {
   Simulation s;
   const auto summary = folder / (name + ".json");
   const auto report = folder / (name + ".html");
-  s.result = RunProgram("--simulate 3 --seed 1 --bot wander --summary " + Quote(summary.string()) +
+  s.result = RunProgram("--simulate 3 --seed 1 --fps 20 --bot wander --summary " + Quote(summary.string()) +
                         " --report " + Quote(report.string()));
   s.summary = nlohmann::json::parse(ReadFile(summary), nullptr, false);
   s.report = ReadFile(report);
