@@ -174,8 +174,7 @@ void AutoplayBot::Act() {
 }
 
 bool AutoplayBot::HandleViews() {
-  if (BaseView* home = ShownView<BaseView>("MainView")) {
-    (void)home;
+  if (ShownView<BaseView>("MainView")) {
     ReleaseJoystick();
     if (phase_ == Phase::Home && TapButton("Btn_Start")) {
       phase_ = Phase::Playing;

@@ -214,7 +214,7 @@ void SimulationRunner::RunAll() {
       if (done == 0 && Now() - it->startedAt > limit) {
         kill(it->pid, SIGKILL);
         waitpid(it->pid, &status, 0);
-        stalls_.push_back({it->seed, "the run took longer than " + std::to_string(int(limit)) +
+        stalls_.push_back({it->seed, "the run took longer than " + std::to_string(static_cast<int>(limit)) +
                                          " wall seconds and was stopped",
                            RepeatCommand(it->seed)});
         it = running.erase(it);
