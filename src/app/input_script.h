@@ -6,6 +6,11 @@
 
 #include "platform/engine/math.h"
 
+namespace engine {
+class Canvas;
+class GameObject;
+}  // namespace engine
+
 namespace dispeller {
 
 /// One line of an input script.
@@ -62,5 +67,11 @@ class InputScript {
 /// The centre of the topmost active object matching `target` (a name or a path suffix), in
 /// logical screen pixels with origin bottom left; none when no active object matches.
 std::optional<engine::Vector2> FindClickTarget(const std::string& target);
+/// The topmost active object matching `target` and, in `canvas` when given, the canvas it was
+/// found on; null when no active object matches.
+engine::GameObject* FindClickObject(const std::string& target, engine::Canvas** canvas = nullptr);
+/// The centre of `object` on screen (logical pixels, origin bottom left), through the canvas it
+/// lies on; none outside any canvas.
+std::optional<engine::Vector2> ScreenCentreOf(const engine::GameObject& object);
 
 }  // namespace dispeller

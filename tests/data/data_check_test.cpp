@@ -113,7 +113,7 @@ std::vector<BreakCase> BreakCases() {
         "chapters 6 and later"}},
       {"NonNumericCell",
        [](const BrokenCopy& c) {
-         return c.Replace("monster", "\n12,Zombie_1,normal_12,22,", "\n12,Zombie_1,normal_12,abc,");
+         return c.Replace("monster", "\n12,Zombie_1,normal_12,88,", "\n12,Zombie_1,normal_12,abc,");
        },
        {"monster: row \"12\", column \"MaxHp\": \"abc\" is not a decimal number"}},
       {"RepeatedTokenInALevelString",
@@ -167,8 +167,8 @@ std::vector<BreakCase> BreakCases() {
        {"monster: row \"63\", column \"Generate\": \"fly_03\" is not a family",
         "no row holds \"fly_3\""}},
       {"FigureFallingWithTheTier",
-       [](const BrokenCopy& c) { return c.Replace("monster", ",normal_20,42,", ",normal_20,4,"); },
-       {"monster: row \"20\", column \"MaxHp\": 4 is below the 39 of \"normal_19\""}},
+       [](const BrokenCopy& c) { return c.Replace("monster", ",normal_20,168,", ",normal_20,4,"); },
+       {"monster: row \"20\", column \"MaxHp\": 4 is below the 156 of \"normal_19\""}},
       {"LinkToAWeaponWithoutEvolution",
        [](const BrokenCopy& c) { return c.Replace("bonus", ",1009\n", ",1007\n"); },
        {"bonus: row \"Damage\", column \"SkillEvolution\": \"1007\" names a weapon that has no "
