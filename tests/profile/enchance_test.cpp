@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/layer_wiring.h"
 #include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "frame/gaming_event_manager.h"
@@ -38,7 +39,7 @@ class EnchanceTest : public ::testing::Test {
     tables["enchance"] = dispeller::CsvTable(kRows);
     Enchance::DropInstance();
     Player::OpenInstance(folder_.Path());
-    Enchance::InstallSources();
+    dispeller::WireLayers();
   }
   void TearDown() override {
     Enchance::DropInstance();

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "platform/engine/log.h"
@@ -35,6 +36,7 @@ constexpr const char* kBonusTable =
 class BonusTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     GameConfigManager::Instance().tables["bonus"] = CsvTable(kBonusTable);
     EquipmentManager::DropInstance();
     Bonus::DestroyInstance();

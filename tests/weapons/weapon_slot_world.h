@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/charactor.h"
 #include "battlefield/my_scene_manager.h"
 #include "data/calculate_center.h"
@@ -63,6 +64,7 @@ class WeaponSlotWorld : public TestWorld {
 
   void SetUp() override {
     TestWorld::SetUp();
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<RecordingSkill>("RecordingSkill");
     assets_.emplace();
