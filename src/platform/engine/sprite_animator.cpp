@@ -114,12 +114,14 @@ void SpriteAnimator::Update() {
   } else {
     time_ = std::clamp(time_, 0.0, length);
   }
-  ShowFrame(false);
+  ShowFrame(s, false);
 }
 
 void SpriteAnimator::ShowFrame(bool force) {
-  if (stateIndex_ < 0) return;
-  const SpriteAnimationState& s = states()[stateIndex_];
+  if (stateIndex_ >= 0) ShowFrame(states()[stateIndex_], force);
+}
+
+void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   int count = static_cast<int>(s.frames.size());
   if (count == 0) return;
   int index = static_cast<int>(std::floor((time_ + kSlack) * s.fps));

@@ -73,6 +73,7 @@ class SpriteAnimator : public Component {
 
  private:
   void ShowFrame(bool force);
+  void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
   Image* TargetImage();
 
   static inline const StateList kNoStates{};
