@@ -7,29 +7,28 @@
 namespace dispeller {
 
 void MonsterGrid::Begin() {
+  // The next build is about as large as the last: room for it up front keeps `Add` a store.
+  const size_t expected = entries_.size();
   entries_.clear();
+  entries_.reserve(expected);
   next_ = 0;
   maxRadius_ = 0;
 }
 
-void MonsterGrid::Add(Monster* monster, engine::Vector2 position, float materialRadius) {
-  const auto order = next_++;
-  // A centre that is not a number is at no distance from anything: no test ever touches it.
-  if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
-  entries_.push_back({monster, position, order});
-  maxRadius_ = std::max(maxRadius_, materialRadius);
-}
-
 namespace {
-int32_t CellIndex(float value, float origin, float cell, int32_t count) {
-  const float index = std::floor((value - origin) / cell);
-  if (!(index > 0)) return 0;  // below the grid, or not a number
+// The cell of `value` along one axis: ⌊(value − origin) / cell⌋ clamped to [0, count − 1],
+// with the division done as a product by `inverse` (1 / cell). Entries and query corners go
+// through the same function, which never decreases as `value` grows, so a rectangle's corner
+// cells bound every entry inside it; which cell an entry falls in does not change any answer.
+int32_t CellIndex(float value, float origin, float inverse, int32_t count) {
+  const float index = (value - origin) * inverse;
+  if (!(index >= 1)) return 0;  // below the grid, in its first cell, or not a number
   return index >= static_cast<float>(count - 1) ? count - 1 : static_cast<int32_t>(index);
 }
 }  // namespace
 
-int32_t MonsterGrid::CellX(float x) const { return CellIndex(x, origin_.x, cell_, columns_); }
-int32_t MonsterGrid::CellY(float y) const { return CellIndex(y, origin_.y, cell_, rows_); }
+int32_t MonsterGrid::CellX(float x) const { return CellIndex(x, origin_.x, inverse_, columns_); }
+int32_t MonsterGrid::CellY(float y) const { return CellIndex(y, origin_.y, inverse_, rows_); }
 
 void MonsterGrid::Finish() {
   columns_ = rows_ = 0;
@@ -45,9 +44,9 @@ void MonsterGrid::Finish() {
   }
   origin_ = {minX, minY};
   const float extent = std::max(maxX - minX, maxY - minY);
-  cell_ = std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerSide - 1));
-  columns_ = CellIndex(maxX, minX, cell_, kMaxCellsPerSide) + 1;
-  rows_ = CellIndex(maxY, minY, cell_, kMaxCellsPerSide) + 1;
+  inverse_ = 1 / std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerSide - 1));
+  columns_ = CellIndex(maxX, minX, inverse_, kMaxCellsPerSide) + 1;
+  rows_ = CellIndex(maxY, minY, inverse_, kMaxCellsPerSide) + 1;
 
   // Counting sort by cell; entries are added in list order, so each cell keeps it.
   const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -31,7 +33,13 @@ class MonsterGrid {
 
   /// Starts a build; `Add` the monsters in list order, then `Finish`.
   void Begin();
-  void Add(Monster* monster, engine::Vector2 position, float materialRadius);
+  void Add(Monster* monster, engine::Vector2 position, float materialRadius) {
+    const auto order = next_++;
+    // A centre that is not a number is at no distance from anything: no test ever touches it.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
+    entries_.push_back({monster, position, order});
+    maxRadius_ = std::max(maxRadius_, materialRadius);
+  }
   void Finish();
 
   /// Every monster of the build whose centre lies in [min, max] (both corners included), in
@@ -51,7 +59,7 @@ class MonsterGrid {
   std::vector<uint32_t> fill_;
   std::vector<uint32_t> cellStart_;  // cell c holds entries_[cellStart_[c], cellStart_[c + 1])
   engine::Vector2 origin_{0, 0};
-  float cell_ = kCellSize;
+  float inverse_ = 1 / kCellSize;  // 1 / the side of a cell
   int32_t columns_ = 0;
   int32_t rows_ = 0;
   float maxRadius_ = 0;
