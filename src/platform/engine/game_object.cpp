@@ -25,6 +25,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     object->parent_ = parent;
     object->activeInHierarchy_ = parent->activeInHierarchy_;
     object->layer = parent->layer;  // children start on their parent's layer, as in a prefab
+    object->siblingHint_ = parent->children_.size();
     parent->children_.push_back(std::move(object));
   } else {
     World::Get().AddRoot(std::move(object));
@@ -74,12 +75,25 @@ GameObject* GameObject::GetChild(int index) const {
   return children_[index].get();
 }
 
+size_t GameObject::PlaceAmongSiblings() const {
+  const auto& siblings = parent_->children_;
+  const size_t count = siblings.size();
+  if (count == 0) return 0;
+  // Siblings removed before this object since it took its place moved it towards the front,
+  // so the search goes down from there first, then up.
+  const size_t start = std::min(siblingHint_, count - 1);
+  for (size_t i = start + 1; i-- > 0;)
+    if (siblings[i].get() == this) return i;
+  for (size_t i = start + 1; i < count; ++i)
+    if (siblings[i].get() == this) return i;
+  return count;
+}
+
 void GameObject::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
-  auto it = std::find_if(siblings.begin(), siblings.end(),
-                         [this](const std::shared_ptr<GameObject>& c) { return c.get() == this; });
-  if (it != siblings.end()) siblings.erase(it);
+  const size_t place = PlaceAmongSiblings();
+  if (place < siblings.size()) siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(place));
   parent_ = nullptr;
 }
 
@@ -101,6 +115,7 @@ void GameObject::SetParent(GameObject* newParent) {
   }
   if (newParent) {
     parent_ = newParent;
+    siblingHint_ = newParent->children_.size();
     newParent->children_.push_back(self);
   } else {
     World::Get().AddRoot(self);
@@ -109,9 +124,13 @@ void GameObject::SetParent(GameObject* newParent) {
 }
 
 int GameObject::GetSiblingIndex() const {
-  const auto& siblings = parent_ ? parent_->children_ : World::Get().roots();
-  for (size_t i = 0; i < siblings.size(); ++i)
-    if (siblings[i].get() == this) return static_cast<int>(i);
+  if (parent_) {
+    const size_t place = PlaceAmongSiblings();
+    return place < parent_->children_.size() ? static_cast<int>(place) : 0;
+  }
+  const auto& roots = World::Get().roots();
+  for (size_t i = 0; i < roots.size(); ++i)
+    if (roots[i].get() == this) return static_cast<int>(i);
   return 0;
 }
 
@@ -124,6 +143,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto self = siblings[current];
   siblings.erase(siblings.begin() + current);
   siblings.insert(siblings.begin() + index, self);
+  siblingHint_ = static_cast<size_t>(index);
 }
 
 void GameObject::SetAsLastSibling() {
@@ -164,8 +184,10 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
     if (child->frontMove_ >= 0) {
       const size_t place = static_cast<size_t>(child->frontMove_);
       child->frontMove_ = -1;
+      child->siblingHint_ = place;
       reordered[place] = std::move(child);
     } else {
+      child->siblingHint_ = behind;
       reordered[behind++] = std::move(child);
     }
   }

@@ -98,6 +98,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   friend class World;
   void RefreshActive(bool parentActive);
   void DetachFromParent();
+  /// This object's index among its parent's children (their count when absent).
+  size_t PlaceAmongSiblings() const;
   void MarkDestroyed();
   void RegisterComponent(Component* component);
 
@@ -108,6 +110,9 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   friend class Canvas;
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
+  /// The index this object last took among its parent's children, where the search for it
+  /// starts: a large parent's child is found in a few steps instead of a scan of them all.
+  size_t siblingHint_ = 0;
   /// Scratch of `MoveToFrontInTurn`: the index of the object's last move, -1 otherwise.
   int frontMove_ = -1;
   std::vector<std::shared_ptr<Component>> components_;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -184,6 +185,60 @@ TEST_F(WorldTest, BatchedMoveToFrontMatchesMovingOneByOne) {
     EXPECT_EQ(ChildNames(batch), ChildNames(one)) << "sequence of " << sequence.size();
     if (std::find(sequence.begin(), sequence.end(), 6) != sequence.end()) {
       EXPECT_EQ(elsewhere->GetChild(0), stray);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A large parent's children under a random mix of moves, removals and additions keep the order
+// a plain list given the same operations keeps, and each child reports its index in it.
+TEST_F(WorldTest, SiblingOrderHoldsThroughMovesRemovalsAndAdditions) {
+  std::mt19937 random(7);
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* other = GameObject::Create("other");
+  std::vector<GameObject*> model;
+  int made = 0;
+  auto add = [&] { model.push_back(GameObject::Create(std::to_string(made++), parent)); };
+  for (int i = 0; i < 200; ++i) add();
+  auto pick = [&] { return std::uniform_int_distribution<size_t>(0, model.size() - 1)(random); };
+  for (int step = 0; step < 600; ++step) {
+    const size_t at = pick();
+    GameObject* child = model[at];
+    switch (step % 6) {
+      case 0:
+        GameObject::Destroy(child);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      case 1:
+        child->SetParent(other);
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        break;
+      case 2: {
+        const size_t to = pick();
+        child->SetSiblingIndex(static_cast<int>(to));
+        model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+        model.insert(model.begin() + static_cast<std::ptrdiff_t>(to), child);
+        break;
+      }
+      case 3: {
+        GameObject* second = model[pick()];
+        GameObject::MoveToFrontInTurn({child, second});
+        for (GameObject* moved : {child, second}) {
+          model.erase(std::find(model.begin(), model.end(), moved));
+          model.insert(model.begin(), moved);
+        }
+        break;
+      }
+      default:
+        add();
+    }
+    ASSERT_EQ(parent->childCount(), static_cast<int>(model.size())) << "step " << step;
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(parent->GetChild(static_cast<int>(i)), model[i]) << "step " << step;
+      ASSERT_EQ(model[i]->GetSiblingIndex(), static_cast<int>(i)) << "step " << step;
     }
   }
 }
