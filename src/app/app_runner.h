@@ -22,7 +22,6 @@ class AppRunner {
   int Run();
 
  private:
-  bool SetUp();
   bool OpenStartContent();
   void RunHeadless();
   void RunWindow();

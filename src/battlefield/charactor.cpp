@@ -655,6 +655,7 @@ void Charactor::Dead() {
   }(this));
 }
 
+// Empty on purpose: the run level lives in `PlayerProperty`; kept for the unit interface.
 void Charactor::LevelUp() {}
 
 void Charactor::Revive() {

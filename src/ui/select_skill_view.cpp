@@ -392,7 +392,7 @@ void SelectSkillView::OnRerandomClicked() {
     // The advert may pay after the choice was made or the run ended; then there is nothing to
     // redraw.
     if (!view || view->isUpgraded) return;
-    EasyLogger::Log("111");
+    EasyLogger::Log("111");  // kept on purpose: the log marks a paid reroll
     view->ClearSkillUpgrades();
     view->RandomSkillUpgrades(3);
   });

@@ -51,7 +51,6 @@ void FlameSwordSkill::Tick() {
   ScanTargets(attackTargets);
   if (DeactivateFirstOffScreen(*this, FireBalls)) return;
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     for (const engine::Ref<engine::GameObject>& fireBallRef : FireBalls) {
       engine::GameObject* fireBall = fireBallRef.get();
       if (!fireBall || !fireBall->activeSelf()) continue;

@@ -40,6 +40,7 @@ int32_t GrowthOf(const std::shared_ptr<SkillProp>& props, SkillUpgradeType type)
 
 Skill::~Skill() = default;
 
+// Empty on purpose: only the evolved thunder keeps a colour.
 void Skill::ChangePartColor(engine::Color) {}
 
 void Skill::InitSkill(const std::string& key, std::shared_ptr<SkillProp> props) {
@@ -165,12 +166,6 @@ engine::GameObject* Skill::TargetObject(IAttackTarget& target) {
   if (!target.GetUiTransform()) return nullptr;
   auto* component = dynamic_cast<engine::Component*>(&target);
   return component ? component->gameObject() : nullptr;
-}
-
-void Skill::EnterTarget(HitLock&, const IAttackTarget&) {
-  // A target entered as unlocked reads exactly like one never entered (`IsLocked` is false for
-  // both), so nothing is stored: entering every target of every tick into the map cost more than
-  // the rest of a crowded frame together.
 }
 
 bool Skill::IsLocked(const HitLock& lock, const std::string& objKey) {

@@ -34,7 +34,7 @@ class Unit;
 ///
 /// The helpers below are the pieces the weapons combine: common placement (`PlaceAtSponsor`),
 /// the target scan (`ScanTargets`), the contact test (`IsTouched`), the hit lock
-/// (`EnterTarget`, `IsLocked`, `LockTarget`), hit delivery (`Hit`) and scheduler entries bound to
+/// (`IsLocked`, `LockTarget`), hit delivery (`Hit`) and scheduler entries bound to
 /// the skill's life (`JoinTick`, `JoinOnce`, `DisposeLater`).
 class Skill : public engine::Component {
  public:
@@ -125,9 +125,7 @@ class Skill : public engine::Component {
   /// The scene object of a target (the object its transform belongs to); null once gone.
   static engine::GameObject* TargetObject(IAttackTarget& target);
 
-  /// Hit lock: a target seen for the first time counts as unlocked. Stores nothing, since an
-  /// unlocked entry and a missing one read alike; kept so each weapon reads as its rules go.
-  static void EnterTarget(HitLock& lock, const IAttackTarget& target);
+  /// Hit lock: a target never locked counts as unlocked, so targets are only stored when locked.
   static bool IsLocked(const HitLock& lock, const std::string& objKey);
   /// One of the battlefield's live monsters drawn uniformly, or null when there is none.
   static Monster* RandomLiveMonster();

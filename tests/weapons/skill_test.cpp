@@ -139,12 +139,9 @@ TEST_F(SkillTest, ScanListsMonstersInOrderThenBuildingsAndDropsTheGone) {
 
 TEST_F(SkillTest, HitLockHoldsForItsTimeOrForTheSkillsLife) {
   Skill* skill = MakeSkill();
-  PointTarget target({0, 0}, 10);
   Skill::HitLock lock;
-  Skill::EnterTarget(lock, target);
   EXPECT_FALSE(Skill::IsLocked(lock, "7"));
   skill->LockTarget(lock, "7", 0.5f);
-  Skill::EnterTarget(lock, target);  // seeing it again keeps the lock
   EXPECT_TRUE(Skill::IsLocked(lock, "7"));
   Steps(1);
   EXPECT_TRUE(Skill::IsLocked(lock, "7"));
