@@ -21,6 +21,12 @@ class LazySingleton {
   /// Forgets the instance so the next run gets a fresh one. The old object lives on until the
   /// next drop, so a manager may drop itself from inside its own `OnGameEnd()`.
   static void DropInstance() { retired_ = std::move(instance_); }
+  /// Destroys the instance and any retired one at once (the process-wide reset); never call it
+  /// from inside the object.
+  static void DestroyNow() {
+    instance_.reset();
+    retired_.reset();
+  }
 
  protected:
   LazySingleton() = default;

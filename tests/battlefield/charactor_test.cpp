@@ -93,15 +93,10 @@ class CharactorTest : public FrameWorld {
   void SetUp() override {
     FrameWorld::SetUp();
     engine::RegisterEngineComponents();
-    UIManager::DestroyInstance();
-    AudioManager::DropInstance();
-    previousDevice_ = engine::GetAudioDevice();
     engine::SetAudioDevice(&audio);
-    previousRoot_ = engine::Resources::Root();
     engine::Resources::SetRoot(DISPELLER_ASSETS_DIR);
     GameConfigManager::Instance().LoadConfig("Data/", "charactor");
     GameConfigManager::Instance().LoadConfig("Data/", "charactor_res");
-    ResetRun();
 
     MakeRegistry();
     scheduler = MakeScheduler();
@@ -118,22 +113,6 @@ class CharactorTest : public FrameWorld {
     hero->ADRebirthChance = 1;
     scheduler->StartUpdate();
     Steps(1, kDt);
-  }
-  void TearDown() override {
-    FrameWorld::TearDown();
-    ResetRun();
-    UIManager::DestroyInstance();
-    AudioManager::DropInstance();
-    engine::SetAudioDevice(previousDevice_);
-    engine::Resources::SetRoot(previousRoot_);
-  }
-  static void ResetRun() {
-    PlayerProperty::Instance().OnGameEnd();
-    PlayerProperty::Instance().MagnentBuff = 1;
-    PlayerProperty::SetBonusSource(nullptr);
-    PlayerProperty::SetEnchanceSource(nullptr);
-    GamingDataManager::DropInstance();
-    Statistics::OnGameEnd();
   }
   static void Bonus(std::map<std::string, float> values) {
     PlayerProperty::SetBonusSource([values](const std::string& name) {
@@ -182,8 +161,6 @@ class CharactorTest : public FrameWorld {
   Charactor* hero = nullptr;
 
  private:
-  engine::AudioDevice* previousDevice_ = nullptr;
-  std::filesystem::path previousRoot_;
 };
 
 TEST_F(CharactorTest, CreationReadsTheTablesAndStandsFacingLeft) {

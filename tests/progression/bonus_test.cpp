@@ -34,18 +34,7 @@ constexpr const char* kBonusTable =
 
 class BonusTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    GameConfigManager::Instance().tables["bonus"] = CsvTable(kBonusTable);
-    EquipmentManager::DropInstance();
-    Bonus::DestroyInstance();
-  }
-  void TearDown() override {
-    Bonus::DestroyInstance();
-    EquipmentManager::DropInstance();
-    GameConfigManager::Instance().tables.erase("bonus");
-    PlayerProperty::SetBonusSource({});
-    HeldItems::Bonuses = nullptr;
-  }
+  void SetUp() override { GameConfigManager::Instance().tables["bonus"] = CsvTable(kBonusTable); }
   static Bonus& Raised(BonusType type, int levels) {
     Bonus& bonus = Bonus::Instance();
     for (int i = 0; i < levels; ++i) bonus.UpgradeBonus(type);

@@ -63,6 +63,8 @@ class WeaponSlotWorld : public TestWorld {
 
   void SetUp() override {
     TestWorld::SetUp();
+    RecordingSkill::sent = 0;
+    RecordingSkill::sentSkills.clear();
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<RecordingSkill>("RecordingSkill");
     assets_.emplace();
@@ -73,10 +75,8 @@ class WeaponSlotWorld : public TestWorld {
     engine::Resources::SetRoot(assets_->Path());
 
     auto& tables = dispeller::GameConfigManager::Instance().tables;
-    if (auto it = tables.find("skill"); it != tables.end()) savedTable_ = it->second;
     tables["skill"] = dispeller::CsvTable(SkillRows());
 
-    Reset();
     using engine::GameObject;
     scheduler = GameObject::Create("ActiveManager")->AddComponent<dispeller::ActiveManager>();
     GameObject::Create("MyResourceManager")->AddComponent<dispeller::MyResourceManager>();
@@ -90,28 +90,8 @@ class WeaponSlotWorld : public TestWorld {
   }
 
   void TearDown() override {
-    if (scene) scene->OnGameEnd();
     TestWorld::TearDown();
-    Reset();
-    dispeller::CalculateCenter::SetStatisticsSource({});
-    auto& tables = dispeller::GameConfigManager::Instance().tables;
-    if (savedTable_)
-      tables["skill"] = *savedTable_;
-    else
-      tables.erase("skill");
-    engine::Resources::SetRoot(DISPELLER_ASSETS_DIR);
     assets_.reset();
-  }
-
-  static void Reset() {
-    if (dispeller::GamingDataManager::HasInstance())
-      dispeller::GamingDataManager::Instance().OnGameEnd();
-    dispeller::TimeManager::DropInstance();
-    dispeller::TimeManager::Instance();
-    dispeller::ActiveManager::TruePropertyRefresh = nullptr;
-    dispeller::GamingEventManager::Instance().ClearEvents();
-    RecordingSkill::sent = 0;
-    RecordingSkill::sentSkills.clear();
   }
 
   static void SetStatistics(dispeller::HeroStatistics stats) {
@@ -134,5 +114,4 @@ class WeaponSlotWorld : public TestWorld {
 
  private:
   std::optional<testing_support::TempFolder> assets_;
-  std::optional<dispeller::CsvTable> savedTable_;
 };

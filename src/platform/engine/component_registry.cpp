@@ -103,6 +103,8 @@ bool ReadValue(const json& j, Color& out) {
   return true;
 }
 
+void ComponentRegistry::Clear() { Types().clear(); }
+
 std::map<std::string, ComponentRegistry::TypeInfo>& ComponentRegistry::Types() {
   static std::map<std::string, TypeInfo> types;
   return types;

@@ -103,6 +103,8 @@ class ComponentRegistry {
   }
 
   static const TypeInfo* Find(const std::string& name);
+  /// Forgets every registered type (the process-wide reset); register again before loading.
+  static void Clear();
 
  private:
   static std::map<std::string, TypeInfo>& Types();

@@ -27,6 +27,11 @@ void Input::Reset() {
   S().touches.clear();
 }
 
+void Input::Clear() {
+  Reset();
+  S().queuedPointers.clear();
+}
+
 bool Input::GetKeyDown(const std::string& key) { return S().downThisFrame.count(key) > 0; }
 bool Input::GetKey(const std::string& key) { return S().held.count(key) > 0; }
 int Input::touchCount() { return static_cast<int>(S().touches.size()); }

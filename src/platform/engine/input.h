@@ -36,6 +36,8 @@ class Input {
   static void PushKey(const std::string& key, bool down);
   /// Forgets held keys and touches (focus loss, tests).
   static void Reset();
+  /// Forgets everything, pointer events still queued included (the process-wide reset).
+  static void Clear();
 
   /// Pressed during this frame.
   static bool GetKeyDown(const std::string& key);
