@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/asset_paths.h"
+#include "app/battlefield_digest.h"
 #include "app/bench_runner.h"
 #include "app/game_boot.h"
 #include "data/data_check.h"
@@ -180,6 +181,9 @@ bool AppRunner::Frame(float deltaTime) {
     engine::FrameLoop::Step(deltaTime);
     if (commandLine_.frames && engine::Time::frameCount >= *commandLine_.frames) keepGoing = false;
   }
+  if (commandLine_.digest && engine::Time::frameCount % *commandLine_.digest == 0)
+    engine::Log::Info("Battlefield digest " + std::to_string(engine::Time::frameCount) + ": " +
+                      DigestText(BattlefieldDigest()));
   Draw();
   return keepGoing && !QuitRequested();
 }
