@@ -20,6 +20,7 @@
 #include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/part_lookup.h"
 #include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
@@ -95,31 +96,18 @@ void Charactor::Init() {
   engine::GameObject* object = gameObject();
   if (!object) return;
 
-  auto findImage = [&](const char* name) -> engine::Ref<engine::Image> {
-    engine::GameObject* child = object->FindChild(name);
-    engine::Image* found = child ? child->GetComponent<engine::Image>() : nullptr;
-    if (!found) {
-      EasyLogger::LogError(std::string("英雄缺少部件：") + name);
-      return {};
-    }
-    return found->RefAs<engine::Image>();
-  };
-  image = findImage("icon");
-  shadow = findImage("shadow");
-  if (engine::GameObject* part = object->FindChild("LevelUpPart")) {
-    if (auto* particles = part->GetComponent<engine::ParticleSystem>())
-      LevelUpPart = particles->RefAs<engine::ParticleSystem>();
-  }
-  if (!LevelUpPart) EasyLogger::LogError("英雄缺少部件：LevelUpPart");
-  engine::GameObject* bar = object->FindChild("HealthBar(Clone)");
+  image = engine::ComponentRefAt<engine::Image>(object, "icon");
+  shadow = engine::ComponentRefAt<engine::Image>(object, "shadow");
+  LevelUpPart = engine::ComponentRefAt<engine::ParticleSystem>(object, "LevelUpPart");
+  engine::GameObject* bar = engine::PartAt(object, "HealthBar(Clone)");
   if (bar && bar->childCount() > 0) {
     engine::GameObject* fill = bar->GetChild(0);
     healthBarRT = fill->ref();
     if (auto* fillImage = fill->GetComponent<engine::Image>())
       healthBar = fillImage->RefAs<engine::Image>();
     healthBarMaxLength = fill->Size().x;
-  } else {
-    EasyLogger::LogError("英雄缺少部件：HealthBar(Clone)");
+  } else if (bar) {
+    EasyLogger::LogError("英雄缺少部件：HealthBar(Clone) 没有血条");
   }
 
   // Each hero image carries its own tint; the hit flash switches it on.
@@ -150,7 +138,7 @@ void Charactor::Init() {
       GamingEventManager::Instance().RegisterEvent("GetHurt", [self](const ParamArgs& args) {
         Charactor* hero = self.get();
         if (!hero || hero->isDeadly) return;
-        hero->Attacked(ParamArg<Monster*>(args, 0, nullptr), kContactKnockBack);
+        hero->Attacked(ParamArg<Monster*>(args, 0, nullptr, "GetHurt"), kContactKnockBack);
       });
 
   InstallHooks();

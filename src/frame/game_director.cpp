@@ -26,8 +26,8 @@ void GameDirector::Start() {
 }
 
 void GameDirector::OnGameOver(const ParamArgs& args) {
-  const bool won = ParamArg(args, 0, false);
-  const bool fakeDeath = ParamArg(args, 1, false);
+  const bool won = ParamArg(args, 0, false, "GameOver");
+  const bool fakeDeath = ParamArg(args, 1, false, "GameOver");
   EasyLogger::Log(std::string("游戏结束 : ") + (won ? "True" : "False"));
   if (won) {
     AudioManager::Instance().PlaySound("Victory", false);
@@ -42,8 +42,8 @@ void GameDirector::OnGameOver(const ParamArgs& args) {
 }
 
 void GameDirector::OnGameEnd(const ParamArgs& args) {
-  isRetry = ParamArg(args, 0, false);
-  EndGame(isRetry, ParamArg(args, 1, false));
+  isRetry = ParamArg(args, 0, false, "GameEnd");
+  EndGame(isRetry, ParamArg(args, 1, false, "GameEnd"));
 }
 
 void GameDirector::EndGame(bool retry, bool isVictory) {

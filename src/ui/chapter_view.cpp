@@ -20,7 +20,7 @@ void ChapterView::FadeTitle(float to, float duration) {
 void ChapterView::Open(const ParamArgs& args) {
   if (auto* input = inputGroup.get()) input->interactable = input->blocksRaycasts = true;
   gameObject()->SetActive(true);
-  const int chapter = ParamArg<int>(args, 0, 1);
+  const int chapter = ParamArg<int>(args, 0, 1, "ChapterView");
   if (auto* title = Txt_Title.get()) title->text = "CHAPTER " + std::to_string(chapter);
   if (auto* sub = Txt_SubTitle.get()) sub->text = "第 " + std::to_string(chapter) + " 章";
   if (auto* group = titleGroup.get()) group->alpha = 0;

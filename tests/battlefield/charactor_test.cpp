@@ -306,8 +306,8 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   EXPECT_TRUE(hero->isDeadly);
   EXPECT_EQ(hero->ADRebirthChance, 0);
   ASSERT_EQ(gameOvers.size(), 1u);
-  EXPECT_FALSE(ParamArg(gameOvers[0], 0, true));
-  EXPECT_TRUE(ParamArg(gameOvers[0], 1, false));
+  EXPECT_FALSE(ParamArg(gameOvers[0], 0, true, "GameOver"));
+  EXPECT_TRUE(ParamArg(gameOvers[0], 1, false, "GameOver"));
   Advance(3);
   EXPECT_TRUE(hero->isDeadly);
 
@@ -319,8 +319,8 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   // Third death: nothing left, the final death.
   Hit(killer);
   ASSERT_EQ(gameOvers.size(), 2u);
-  EXPECT_FALSE(ParamArg(gameOvers[1], 0, true));
-  EXPECT_FALSE(ParamArg(gameOvers[1], 1, false));
+  EXPECT_FALSE(ParamArg(gameOvers[1], 0, true, "GameOver"));
+  EXPECT_FALSE(ParamArg(gameOvers[1], 1, false, "GameOver"));
   EXPECT_TRUE(hero->expFunc.empty());
   EXPECT_TRUE(hero->haFunc.empty());
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Pick), 0u);
@@ -333,7 +333,7 @@ TEST_F(CharactorTest, WithoutRevivalsDeathIsFinalAndTheHeroGoesAfterItsFade) {
   hero->ADRebirthChance = 0;
   Hit(MakeMonster(1000));
   ASSERT_EQ(gameOvers.size(), 1u);
-  EXPECT_FALSE(ParamArg(gameOvers[0], 1, false));
+  EXPECT_FALSE(ParamArg(gameOvers[0], 1, false, "GameOver"));
   EXPECT_TRUE(hero->isDeadly);
   EXPECT_FALSE(scene->RebirthSign.IsValid());
   EXPECT_FLOAT_EQ(hero->healthBar->gameObject()->Size().x, 0);
@@ -599,7 +599,7 @@ TEST_F(CharactorTest, ChestsOpenOneAPassAndOnlyWhileTheClockRuns) {
 
   Steps(1, kDt);
   ASSERT_EQ(view->openings.size(), 1u);
-  EXPECT_EQ(ParamArg(view->openings[0], 0, -1), 0);
+  EXPECT_EQ(ParamArg(view->openings[0], 0, -1, "OpenChestView"), 0);
   EXPECT_FALSE(gold.IsValid());
   EXPECT_FALSE(TimeManager::Instance().updating);
   Steps(5, kDt);
@@ -609,7 +609,7 @@ TEST_F(CharactorTest, ChestsOpenOneAPassAndOnlyWhileTheClockRuns) {
   TimeManager::Instance().Resume();  // the chest view closes
   Steps(1, kDt);
   ASSERT_EQ(view->openings.size(), 2u);
-  EXPECT_EQ(ParamArg(view->openings[1], 0, -1), 1);
+  EXPECT_EQ(ParamArg(view->openings[1], 0, -1, "OpenChestView"), 1);
   EXPECT_FALSE(normal.IsValid());
   EXPECT_TRUE(outside.IsValid());
   EXPECT_EQ(scene->chests.size(), 1u);

@@ -96,7 +96,7 @@ class MonsterTest : public FrameWorld {
 
     hurtListener =
         GamingEventManager::Instance().RegisterEvent("GetHurt", [this](const ParamArgs& args) {
-          hits.push_back({TimeManager::time, ParamArg<Monster*>(args, 0, nullptr)});
+          hits.push_back({TimeManager::time, ParamArg<Monster*>(args, 0, nullptr, "GetHurt")});
         });
     TimeManager::Instance().StartUpdate();
   }

@@ -103,16 +103,22 @@ TEST_F(GamingEventManagerTest, ListenersChangedDuringASend) {
 }
 
 TEST_F(GamingEventManagerTest, ArgumentsArriveInOrderAndAbsentOnesTakeTheFallback) {
+  engine::LogCapture capture;
   std::vector<std::string> seen;
   bus.RegisterEvent("GameOver", [&](const ParamArgs& args) {
-    bool won = ParamArg(args, 0, false);
-    bool fakeDeath = ParamArg(args, 1, false);
+    bool won = ParamArg(args, 0, false, "GameOver");
+    bool fakeDeath = ParamArg(args, 1, false, "GameOver");
     seen.push_back(std::string(won ? "won" : "lost") + (fakeDeath ? "+fake" : ""));
   });
   bus.SendEvent("GameOver", {true});
   bus.SendEvent("GameOver", {false, true});
-  bus.SendEvent("GameOver", {1, 1});  // wrong types read as absent
-  EXPECT_EQ(seen, (std::vector<std::string>{"won", "lost+fake", "lost"}));
+  EXPECT_TRUE(capture.Errors().empty()) << "an absent argument is no mistake";
+  bus.SendEvent("GameOver", {1, true});  // a wrong type reads as absent, and is reported
+  EXPECT_EQ(seen, (std::vector<std::string>{"won", "lost+fake", "lost+fake"}));
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_NE(capture.Errors()[0].find("参数类型错误：GameOver 参数 0 是 int，应为 bool"),
+            std::string::npos)
+      << capture.Errors()[0];
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ class GamingDataManagerTest : public FrameWorld {
   /// Records the arguments of every "LevelUp" sent.
   void WatchLevelUps() {
     GamingEventManager::Instance().RegisterEvent("LevelUp", [this](const ParamArgs& args) {
-      sent.push_back({ParamArg<int32_t>(args, 0, -1), ParamArg<int32_t>(args, 1, -1)});
+      sent.push_back({ParamArg<int32_t>(args, 0, -1, "LevelUp"), ParamArg<int32_t>(args, 1, -1, "LevelUp")});
     });
   }
   static GamingDataManager& gdm() { return GamingDataManager::Instance(); }
