@@ -124,11 +124,13 @@ void Charactor::Init() {
         if (Charactor* hero = self.get()) (hero->*pass)();
       };
     };
-    expFunc = scheduler->JoinPerFrame(entry(&Charactor::ExpPointPass), ActiveType::Pick);
-    dropItemFunc = scheduler->JoinPerFrame(entry(&Charactor::DropItemPass), ActiveType::Pick);
-    chestFunc = scheduler->JoinPerFrame(entry(&Charactor::ChestPass), ActiveType::Pick);
+    expFunc = {scheduler, scheduler->JoinPerFrame(entry(&Charactor::ExpPointPass), ActiveType::Pick)};
+    dropItemFunc = {scheduler,
+                    scheduler->JoinPerFrame(entry(&Charactor::DropItemPass), ActiveType::Pick)};
+    chestFunc = {scheduler, scheduler->JoinPerFrame(entry(&Charactor::ChestPass), ActiveType::Pick)};
     lastAbilityTime = TimeManager::time;
-    haFunc = scheduler->JoinPerFrame(entry(&Charactor::AbilityPass), ActiveType::Charactor);
+    haFunc = {scheduler,
+              scheduler->JoinPerFrame(entry(&Charactor::AbilityPass), ActiveType::Charactor)};
   } else {
     EasyLogger::LogError("英雄无法加入行动调度器：调度器不存在");
     lastAbilityTime = TimeManager::time;
@@ -247,28 +249,23 @@ void Charactor::PlayMove() {
   frameIndex_ = 0;
   lastFrameTime_ = TimeManager::time;
   if (ActiveManager* scheduler = Scheduler()) {
-    moveFunc = scheduler->JoinPerFrame(
-        [self = RefAs<Charactor>()] {
-          if (Charactor* hero = self.get())
-            hero->AnimationPass(hero->walkSprites, hero->walkAnimationUpdateTime);
-        },
-        ActiveType::Charactor);
+    moveFunc = {scheduler, scheduler->JoinPerFrame(
+                               [self = RefAs<Charactor>()] {
+                                 if (Charactor* hero = self.get())
+                                   hero->AnimationPass(hero->walkSprites,
+                                                       hero->walkAnimationUpdateTime);
+                               },
+                               ActiveType::Charactor)};
   }
-  walkSound = AudioManager::Instance().PlaySound("CharactorWalk", true);
+  walkSound.Play("CharactorWalk", true);
   isMoving = true;
 }
 
 void Charactor::StopPlayMove() {
   isMoving = false;
   isPauseSound = false;
-  if (!moveFunc.empty()) {
-    if (ActiveManager* scheduler = Scheduler()) scheduler->RemoveActive(moveFunc);
-    moveFunc.clear();
-  }
-  if (!walkSound.empty()) {
-    AudioManager::Instance().StopSound(walkSound);
-    walkSound.clear();
-  }
+  moveFunc.Remove();
+  walkSound.Stop();
 }
 
 void Charactor::PlayStand() {
@@ -277,33 +274,28 @@ void Charactor::PlayStand() {
   frameIndex_ = 0;
   lastFrameTime_ = TimeManager::time;
   if (ActiveManager* scheduler = Scheduler()) {
-    standFunc = scheduler->JoinPerFrame(
-        [self = RefAs<Charactor>()] {
-          if (Charactor* hero = self.get())
-            hero->AnimationPass(hero->standSprites, hero->standAnimationUpdateTime);
-        },
-        ActiveType::Charactor);
+    standFunc = {scheduler, scheduler->JoinPerFrame(
+                                [self = RefAs<Charactor>()] {
+                                  if (Charactor* hero = self.get())
+                                    hero->AnimationPass(hero->standSprites,
+                                                        hero->standAnimationUpdateTime);
+                                },
+                                ActiveType::Charactor)};
   }
 }
 
-void Charactor::StopPlayStand() {
-  if (standFunc.empty()) return;
-  if (ActiveManager* scheduler = Scheduler()) scheduler->RemoveActive(standFunc);
-  standFunc.clear();
-}
+void Charactor::StopPlayStand() { standFunc.Remove(); }
 
 void Charactor::PauseWalkSound() {
-  if (walkSound.empty()) return;
-  AudioManager::Instance().StopSound(walkSound);
-  walkSound.clear();
+  if (!walkSound.IsPlaying()) return;
+  walkSound.Stop();
   isPauseSound = true;
 }
 
 void Charactor::ResumeWalkSound() {
   if (!isPauseSound) return;
   isPauseSound = false;
-  if (isMoving && walkSound.empty())
-    walkSound = AudioManager::Instance().PlaySound("CharactorWalk", true);
+  if (isMoving && !walkSound.IsPlaying()) walkSound.Play("CharactorWalk", true);
 }
 
 // ---- Pickups ----
@@ -528,20 +520,18 @@ void Charactor::Attacked(engine::Component* item, float) {
     return;
   }
 
-  ActiveManager* scheduler = Scheduler();
-  if (scheduler && !colorFunc.empty()) scheduler->RemoveActive(colorFunc);
-  colorFunc.clear();
+  colorFunc.Remove();
   SetWhite(true);
   if (image) image->tintColor = engine::Color::red();
-  if (scheduler) {
-    colorFunc = scheduler->JoinOneShot(
-        [self = RefAs<Charactor>()] {
-          Charactor* hero = self.get();
-          if (!hero) return;
-          hero->colorFunc.clear();
-          hero->SetWhite(false);
-        },
-        ActiveType::Attacked, kHitFlashTime);
+  if (ActiveManager* scheduler = Scheduler()) {
+    colorFunc = {scheduler, scheduler->JoinOneShot(
+                                [self = RefAs<Charactor>()] {
+                                  Charactor* hero = self.get();
+                                  if (!hero) return;
+                                  hero->colorFunc.Release();  // this entry ends by its timing
+                                  hero->SetWhite(false);
+                                },
+                                ActiveType::Attacked, kHitFlashTime)};
   }
 }
 
@@ -589,9 +579,8 @@ void Charactor::FakeDead() {
   if (EquipmentManager::HasInstance()) EquipmentManager::Instance().LateUpdateSkillRange(2);
   SetWhite(false);
   StartFades();
-  if (ActiveManager* scheduler = Scheduler())
-    for (const std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
-      scheduler->SleepActive(*key);
+  for (const ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
+    routine->Sleep();
 }
 
 int32_t Charactor::AddEquipment(Equipment* item, int32_t level) {
@@ -621,9 +610,8 @@ void Charactor::Rebirth() {
   }
   if (engine::Image* under = shadow.get()) under->color.a = 1;
   if (MySceneManager* scene = MySceneManager::Instance()) scene->RemoveRebirthSign();
-  if (ActiveManager* scheduler = Scheduler())
-    for (const std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
-      scheduler->AwakeActive(*key);
+  for (const ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
+    routine->Awake();
   // The fall's delayed aura rebuild comes due in the same pass as a free revival but in an
   // earlier lane, while the hero still lies dead, and so makes no aura: rebuild it now.
   if (EquipmentManager::HasInstance()) EquipmentManager::Instance().UpdateSkillRange();
@@ -662,11 +650,7 @@ void Charactor::PlayLevelUp() {
 // ---- Disposal and hooks ----
 
 void Charactor::RemoveRoutines() {
-  ActiveManager* scheduler = Scheduler();
-  for (std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc}) {
-    if (scheduler && !key->empty()) scheduler->RemoveActive(*key);
-    key->clear();
-  }
+  for (ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc}) routine->Remove();
 }
 
 void Charactor::Dispose(bool dispose) {
@@ -682,17 +666,11 @@ void Charactor::OnDestroy() {
     GamingEventManager::Instance().CancleRegisterEvent("GetHurt", getHurtListener);
     getHurtListener.clear();
   }
-  // Nothing of a destroyed hero may run again.
+  // Nothing of a destroyed hero may run or sound again; the handles would see to it when the
+  // component is freed, but that may be later than its destruction.
   RemoveRoutines();
-  ActiveManager* scheduler = Scheduler();
-  for (std::string* key : {&moveFunc, &standFunc, &colorFunc}) {
-    if (scheduler && !key->empty()) scheduler->RemoveActive(*key);
-    key->clear();
-  }
-  if (!walkSound.empty()) {
-    AudioManager::Instance().StopSound(walkSound);
-    walkSound.clear();
-  }
+  for (ActiveHandle* entry : {&moveFunc, &standFunc, &colorFunc}) entry->Remove();
+  walkSound.Stop();
   ClearHooks();
 }
 

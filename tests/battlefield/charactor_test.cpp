@@ -181,11 +181,11 @@ TEST_F(CharactorTest, CreationReadsTheTablesAndStandsFacingLeft) {
   EXPECT_EQ(hero->image->gameObject()->rect.sizeDelta, (Vector2{140, 140}));
   EXPECT_EQ(hero->shadow->gameObject()->rect.anchoredPosition, (Vector2{0, 50}));
   EXPECT_FALSE(hero->image->flatTint);
-  EXPECT_FALSE(hero->standFunc.empty());
-  for (const std::string* key : {&hero->expFunc, &hero->dropItemFunc, &hero->chestFunc})
-    ASSERT_NE(scheduler->GetActive(*key), nullptr);
-  EXPECT_EQ(scheduler->GetActive(hero->expFunc)->type, ActiveType::Pick);
-  EXPECT_EQ(scheduler->GetActive(hero->haFunc)->type, ActiveType::Charactor);
+  EXPECT_TRUE(hero->standFunc.IsValid());
+  for (const ActiveHandle* routine : {&hero->expFunc, &hero->dropItemFunc, &hero->chestFunc})
+    ASSERT_NE(routine->Get(), nullptr);
+  EXPECT_EQ(hero->expFunc.Get()->type, ActiveType::Pick);
+  EXPECT_EQ(hero->haFunc.Get()->type, ActiveType::Charactor);
 
   // The built content carries every part the hero looks for.
   // A magnet picked up just before the last run ended does not carry over.
@@ -266,7 +266,7 @@ TEST_F(CharactorTest, HitFlashesRedBrieflyAndTheHurtSoundNeverOverlaps) {
   Advance(0.11f);
   EXPECT_FALSE(hero->image->flatTint);
   EXPECT_EQ(hero->image->tintColor, engine::Color::white());
-  EXPECT_TRUE(hero->colorFunc.empty());
+  EXPECT_FALSE(hero->colorFunc.IsValid());
 
   Advance(0.5f);  // the clip (0.5 s) is over
   Hit(monster);
@@ -286,7 +286,7 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   EXPECT_TRUE(hero->isDeadly);
   EXPECT_EQ(hero->RebirthChance, 0);
   EXPECT_TRUE(scene->RebirthSign.IsValid());
-  EXPECT_FALSE(scheduler->GetActive(hero->expFunc)->isActiving);
+  EXPECT_FALSE(hero->expFunc.Get()->isActiving);
   EXPECT_TRUE(gameOvers.empty());
   Advance(1.9f);
   Hit(killer);  // monsters' hits are ignored meanwhile
@@ -298,8 +298,8 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   EXPECT_FLOAT_EQ(hero->image->color.a, 1);
   EXPECT_FLOAT_EQ(hero->shadow->color.a, 1);
   EXPECT_FALSE(scene->RebirthSign.IsValid());
-  EXPECT_TRUE(scheduler->GetActive(hero->expFunc)->isActiving);
-  EXPECT_TRUE(scheduler->GetActive(hero->haFunc)->isActiving);
+  EXPECT_TRUE(hero->expFunc.Get()->isActiving);
+  EXPECT_TRUE(hero->haFunc.Get()->isActiving);
 
   // Second death: the fake death with the advert offer, which nothing resumes by itself.
   Hit(killer);
@@ -321,8 +321,8 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   ASSERT_EQ(gameOvers.size(), 2u);
   EXPECT_FALSE(ParamArg(gameOvers[1], 0, true, "GameOver"));
   EXPECT_FALSE(ParamArg(gameOvers[1], 1, false, "GameOver"));
-  EXPECT_TRUE(hero->expFunc.empty());
-  EXPECT_TRUE(hero->haFunc.empty());
+  EXPECT_FALSE(hero->expFunc.IsValid());
+  EXPECT_FALSE(hero->haFunc.IsValid());
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Pick), 0u);
 }
 
@@ -381,7 +381,7 @@ TEST_F(CharactorTest, MovesBySpeedTimesGameDeltaAndFacesItsDirection) {
   EXPECT_EQ(hero->image->gameObject()->rect.localEulerAngles, (engine::Vector3{0, 0, 0}));
   EXPECT_EQ(hero->SelfState, State::Moving);
   EXPECT_TRUE(hero->isMoving);
-  EXPECT_TRUE(hero->standFunc.empty());
+  EXPECT_FALSE(hero->standFunc.IsValid());
   EXPECT_TRUE(audio.Playing("CharactorWalk"));
 
   hero->Move({3, 4});
@@ -414,7 +414,7 @@ TEST_F(CharactorTest, MovesBySpeedTimesGameDeltaAndFacesItsDirection) {
   EXPECT_EQ(hero->SelfState, State::Idel);
   EXPECT_FALSE(hero->isMoving);
   EXPECT_FALSE(audio.Playing("CharactorWalk"));
-  EXPECT_FALSE(hero->standFunc.empty());
+  EXPECT_TRUE(hero->standFunc.IsValid());
 }
 
 TEST_F(CharactorTest, WalkingAnimationHoldsFrameZeroForTwoPeriodsThenCycles) {
