@@ -51,7 +51,7 @@ void BoneSkill::Tick() {
     AfterHit(*target);
     break;
   }
-  if (!disposed && !funcKey.empty() && Duration < now - startTime_) OnDurationElapsed();
+  if (!disposed && funcKey.IsValid() && Duration < now - startTime_) OnDurationElapsed();
 }
 
 }  // namespace dispeller

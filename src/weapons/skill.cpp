@@ -50,22 +50,23 @@ void Skill::InitSkill(const std::string& key, std::shared_ptr<SkillProp> props) 
           static_cast<float>(BaseOf(Props, SkillUpgradeType::ShootSpeed));
   Range = static_cast<float>(BaseOf(Props, SkillUpgradeType::Range));
 
+  checkFunc.Remove();
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  if (!checkFunc.empty()) scheduler->RemoveActive(checkFunc);
   engine::Ref<Skill> self = RefAs<Skill>();
-  auto entryKey = std::make_shared<std::string>();
-  checkFunc = scheduler->JoinPerFrame(
-      [self, entryKey] {
-        Skill* skill = self.get();
-        if (!skill || !skill->gameObject() || skill->gameObject()->IsDestroyed()) {
-          if (ActiveManager* s = ActiveManager::Instance()) s->RemoveActive(*entryKey);
-          return;
-        }
-        if (skill->isCheckingOutScreen) skill->CheckOutScreen();
-      },
-      ActiveType::Attacked);
-  *entryKey = checkFunc;
+  ActiveSelf entry;
+  checkFunc = {scheduler, scheduler->JoinPerFrame(
+                              [self, entry] {
+                                Skill* skill = self.get();
+                                if (!skill || !skill->gameObject() ||
+                                    skill->gameObject()->IsDestroyed()) {
+                                  entry.End();
+                                  return;
+                                }
+                                if (skill->isCheckingOutScreen) skill->CheckOutScreen();
+                              },
+                              ActiveType::Attacked)};
+  entry.Bind(checkFunc);
 }
 
 void Skill::Dispose() {
@@ -191,22 +192,22 @@ void Skill::LockTarget(HitLock& lock, const std::string& objKey, float lockTime)
 
 void Skill::Hit(IAttackTarget& target, float attackLength) { target.Attacked(this, attackLength); }
 
-std::string Skill::JoinTick(std::function<void()> tick, ActiveType lane) {
+ActiveHandle Skill::JoinTick(std::function<void()> tick, ActiveType lane) {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return {};
   engine::Ref<Skill> self = RefAs<Skill>();
-  auto entryKey = std::make_shared<std::string>();
-  std::string key = scheduler->JoinPerFrame(
-      [self, entryKey, tick = std::move(tick)] {
-        if (!self.get()) {
-          if (ActiveManager* s = ActiveManager::Instance()) s->RemoveActive(*entryKey);
-          return;
-        }
-        tick();
-      },
-      lane);
-  *entryKey = key;
-  return key;
+  ActiveSelf entry;
+  ActiveHandle handle{scheduler, scheduler->JoinPerFrame(
+                                     [self, entry, tick = std::move(tick)] {
+                                       if (!self.get()) {
+                                         entry.End();
+                                         return;
+                                       }
+                                       tick();
+                                     },
+                                     lane)};
+  entry.Bind(handle);
+  return handle;
 }
 
 std::string Skill::JoinOnce(std::function<void()> action, ActiveType lane, float delay) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/active_handle.h"
 #include "frame/active_type.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -65,8 +66,8 @@ class Skill : public engine::Component {
   float side = 100;
   /// Set once disposal has begun.
   bool disposed = false;
-  /// Scheduler key of the off-screen check entry (lane `Attacked`); empty when none.
-  std::string checkFunc;
+  /// The off-screen check entry (lane `Attacked`); empty when none.
+  ActiveHandle checkFunc;
 
   /// Fires the skill from `sponsor`; every weapon implements it.
   virtual void Send(Unit* sponsor) = 0;
@@ -137,12 +138,13 @@ class Skill : public engine::Component {
   void Hit(IAttackTarget& target, float attackLength);
 
   /// Joins a per-frame entry (lane `lane`) that runs `tick` while this skill exists and removes
-  /// itself once the skill is gone. Returns its key.
-  std::string JoinTick(std::function<void()> tick, ActiveType lane = ActiveType::Skill);
+  /// itself once the skill is gone. The returned handle owns it (keep it in a member).
+  ActiveHandle JoinTick(std::function<void()> tick, ActiveType lane = ActiveType::Skill);
   /// Joins a one-shot entry that runs `action` after `delay` s if this skill still exists.
   std::string JoinOnce(std::function<void()> action, ActiveType lane, float delay);
   /// Removes the scheduler entry `key` (nothing when empty) and clears it.
   static void RemoveEntry(std::string& key);
+  static void RemoveEntry(ActiveHandle& entry) { entry.Remove(); }
   /// Deferred disposal: `Dispose(false)` now (ticks stop, object stays), `Dispose()` after
   /// `delay` s (lane `LateDo`).
   void DisposeLater(float delay);
