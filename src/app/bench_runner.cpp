@@ -163,8 +163,7 @@ void BenchRunner::Step(float deltaTime) {
 
 void BenchRunner::MakeHeroUnhurt() {
   Charactor* hero = MySceneManager::Instance()->charactor.get();
-  if (hero && !hero->getHurtListener.empty())
-    GamingEventManager::Instance().CancleRegisterEvent("GetHurt", hero->getHurtListener);
+  if (hero) hero->getHurtListener.Cancel();
 }
 
 void BenchRunner::TopUp() {

@@ -136,12 +136,11 @@ void Charactor::Init() {
     lastAbilityTime = TimeManager::time;
   }
 
-  getHurtListener =
-      GamingEventManager::Instance().RegisterEvent("GetHurt", [self](const ParamArgs& args) {
-        Charactor* hero = self.get();
-        if (!hero || hero->isDeadly) return;
-        hero->Attacked(ParamArg<Monster*>(args, 0, nullptr, "GetHurt"), kContactKnockBack);
-      });
+  getHurtListener.Listen("GetHurt", [self](const ParamArgs& args) {
+    Charactor* hero = self.get();
+    if (!hero || hero->isDeadly) return;
+    hero->Attacked(ParamArg<Monster*>(args, 0, nullptr, "GetHurt"), kContactKnockBack);
+  });
 
   InstallHooks();
 }
@@ -662,10 +661,7 @@ void Charactor::Dispose(bool dispose) {
 void Charactor::Dispose() { Dispose(true); }
 
 void Charactor::OnDestroy() {
-  if (!getHurtListener.empty()) {
-    GamingEventManager::Instance().CancleRegisterEvent("GetHurt", getHurtListener);
-    getHurtListener.clear();
-  }
+  getHurtListener.Cancel();
   // Nothing of a destroyed hero may run or sound again; the handles would see to it when the
   // component is freed, but that may be later than its destruction.
   RemoveRoutines();

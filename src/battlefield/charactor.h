@@ -7,6 +7,7 @@
 #include "battlefield/unit.h"
 #include "battlefield/unit_prop.h"
 #include "frame/active_handle.h"
+#include "frame/event_listener_handle.h"
 #include "ui/owned_sound.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -119,8 +120,8 @@ class Charactor : public Unit {
   float lastAbilityTime = 0;
   /// Scheduler entries of the four per-pass routines.
   ActiveHandle expFunc, dropItemFunc, chestFunc, haFunc;
-  /// Key of the "GetHurt" listener.
-  std::string getHurtListener;
+  /// The "GetHurt" listener.
+  EventListenerHandle getHurtListener;
   /// Animation frames ("character/" + key + "/" + name).
   std::vector<std::shared_ptr<engine::Sprite>> walkSprites;
   std::vector<std::shared_ptr<engine::Sprite>> standSprites;

@@ -8,7 +8,7 @@ namespace dispeller {
 
 OwnedSound::OwnedSound(OwnedSound&& other) noexcept
     : manager_(other.manager_), key_(std::move(other.key_)) {
-  other.manager_ = nullptr;
+  other.manager_ = 0;
   other.key_.clear();
 }
 
@@ -17,7 +17,7 @@ OwnedSound& OwnedSound::operator=(OwnedSound&& other) noexcept {
     Stop();
     manager_ = other.manager_;
     key_ = std::move(other.key_);
-    other.manager_ = nullptr;
+    other.manager_ = 0;
     other.key_.clear();
   }
   return *this;
@@ -27,16 +27,15 @@ void OwnedSound::Play(const std::string& soundName, bool isLoop) {
   Stop();
   AudioManager& audio = AudioManager::Instance();
   key_ = audio.PlaySound(soundName, isLoop);
-  manager_ = key_.empty() ? nullptr : &audio;
+  manager_ = key_.empty() ? 0 : AudioManager::InstanceNumber();
 }
 
 void OwnedSound::Stop() {
   std::string key = std::move(key_);
   key_.clear();
-  const AudioManager* owner = manager_;
-  manager_ = nullptr;
+  const uint64_t owner = std::exchange(manager_, 0);
   // Never makes an audio manager just to stop a sound, nor stops one of a newer manager.
-  if (key.empty() || !AudioManager::HasInstance() || &AudioManager::Instance() != owner) return;
+  if (key.empty() || AudioManager::InstanceNumber() != owner) return;
   AudioManager::Instance().StopSound(key);
 }
 

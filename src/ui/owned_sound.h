@@ -1,9 +1,8 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace dispeller {
-
-class AudioManager;
 
 /// Owns one playing effect of the audio manager (a looping one, typically): `Play` starts it,
 /// `Stop` or the handle's end stops it. A handle whose audio manager has been replaced since
@@ -25,7 +24,7 @@ class OwnedSound {
   const std::string& key() const { return key_; }
 
  private:
-  const AudioManager* manager_ = nullptr;
+  uint64_t manager_ = 0;  // AudioManager::InstanceNumber() of the manager that plays it
   std::string key_;
 };
 
