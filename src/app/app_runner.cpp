@@ -8,6 +8,7 @@
 #include "app/battlefield_digest.h"
 #include "app/bench_runner.h"
 #include "app/game_boot.h"
+#include "app/label_dump.h"
 #include "data/data_check.h"
 #include "platform/device/device_info.h"
 #include "platform/engine/application.h"
@@ -22,13 +23,13 @@
 #include "platform/engine/ui_renderer.h"
 #include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
+#include "profile/game_settings.h"
 
 #include <iostream>
 
 namespace dispeller {
 namespace {
 
-constexpr const char* kFullscreenPref = "Fullscreen";
 // A window run's frame step is real time, capped so a stall (dragging the window, a debugger)
 // does not turn into one huge step.
 constexpr float kMaxWindowStep = 0.1f;
@@ -70,20 +71,28 @@ int AppRunner::Run() {
   std::optional<std::filesystem::path> font = FindFont(assets);
   if (!font) return Fail("no Noto Sans CJK font: install fonts-noto-cjk (scripts/install-deps)");
 
+  GameSettings& settings = GameSettings::Instance();
+  settings.Load();
   engine::BackendOptions options;
   options.headless = commandLine_.headless;
   options.fontPath = font->string();
   if (commandLine_.window) {
     options.windowWidth = commandLine_.window->width;
     options.windowHeight = commandLine_.window->height;
+  } else if (settings.windowWidth > 0) {
+    options.windowWidth = settings.windowWidth;
+    options.windowHeight = settings.windowHeight;
   }
-  options.fullscreen =
-      commandLine_.fullscreen ||
-      (!commandLine_.headless && platform::Prefs::Instance().GetInt(kFullscreenPref, 0) == 1);
+  options.fullscreen = commandLine_.fullscreen || (!commandLine_.headless && settings.fullscreen);
   backend_ = engine::Backend::Create(options, error);
   if (!backend_) return Fail(error);
   engine::SetRenderDevice(&backend_->renderer());
   engine::SetAudioDevice(&backend_->audio());
+  settings.Apply();
+  if (!backend_->IsHeadless())
+    GameSettings::FullscreenHandler = [backend = backend_.get()](bool on) {
+      if (backend->IsFullscreen() != on) backend->ToggleFullscreen();
+    };
 
   // Headless runs are repeatable: without --seed they use seed 1. A window run without one
   // draws from the clock.
@@ -163,16 +172,27 @@ void AppRunner::Draw() {
   }
 }
 
+void AppRunner::DumpLabels() {
+  const long long frame = engine::Time::frameCount;
+  for (const ScreenshotRequest& request : commandLine_.textDumps) {
+    if (request.frame != frame) continue;
+    if (WriteShownLabels(request.file))
+      engine::Log::Info("Labels of frame " + std::to_string(frame) + ": " + request.file.string());
+    else
+      engine::Log::Error("Labels of frame " + std::to_string(frame) + " could not be written to " +
+                         request.file.string());
+  }
+}
+
 bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
   engine::Application::isFocused = backend_->HasFocus();
   if (script_ && script_->Apply(frame)) keepGoing = false;
-  if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless()) {
-    backend_->ToggleFullscreen();
-    platform::Prefs::Instance().SetInt(kFullscreenPref, backend_->IsFullscreen() ? 1 : 0);
-    platform::Prefs::Instance().Save();
-  }
+  if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless())
+    GameSettings::Instance().SetFullscreen(!backend_->IsFullscreen());
+  if (int width = 0, height = 0; backend_->WindowedSize(width, height))
+    GameSettings::Instance().SetWindowSize(width, height);
   if (bench_) {
     // The scenario counts its own frames (--frames are the measured ones).
     bench_->Step(deltaTime);
@@ -185,6 +205,7 @@ bool AppRunner::Frame(float deltaTime) {
     engine::Log::Info("Battlefield digest " + std::to_string(engine::Time::frameCount) + ": " +
                       DigestText(BattlefieldDigest()));
   Draw();
+  DumpLabels();
   return keepGoing && !QuitRequested();
 }
 
@@ -211,6 +232,7 @@ void AppRunner::RunWindow() {
 }
 
 void AppRunner::Quit() {
+  GameSettings::FullscreenHandler = nullptr;
   engine::World::Get().NotifyApplicationQuit();
   platform::Prefs::Instance().Save();
   engine::World::Get().Clear();

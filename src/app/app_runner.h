@@ -29,6 +29,8 @@ class AppRunner {
   /// False when the run should end after it.
   bool Frame(float deltaTime);
   void Draw();
+  // Writes the labels of this frame for each --texts request that names it.
+  void DumpLabels();
   bool ScreenshotDue(long long frame) const;
   void Quit();
   int Fail(const std::string& message);

@@ -83,16 +83,26 @@ Error SetRanged(std::string_view name, std::string_view text, long long min, lon
   return std::nullopt;
 }
 
-Error ApplyScreenshot(CommandLine& c, std::string_view value) {
+// FRAME:FILE of --screenshot and --texts.
+Error ApplyFrameFile(std::vector<ScreenshotRequest>& to, const std::string& option,
+                     const char* example, std::string_view value) {
   size_t colon = value.find(':');
   if (colon == std::string_view::npos || colon == 0 || colon + 1 == value.size())
-    return "--screenshot: expected FRAME:FILE such as 30:out.png, got " + Quoted(value);
-  auto frame = ParseRanged("--screenshot frame", value.substr(0, colon), 1, kNoLimit);
+    return option + ": expected FRAME:FILE such as " + example + ", got " + Quoted(value);
+  auto frame = ParseRanged(option + " frame", value.substr(0, colon), 1, kNoLimit);
   if (auto* error = std::get_if<std::string>(&frame)) return *error;
   fs::path file(std::string(value.substr(colon + 1)));
-  if (auto error = CheckWritablePlace("--screenshot", file)) return error;
-  c.screenshots.push_back({std::get<long long>(frame), file});
+  if (auto error = CheckWritablePlace(option, file)) return error;
+  to.push_back({std::get<long long>(frame), file});
   return std::nullopt;
+}
+
+Error ApplyScreenshot(CommandLine& c, std::string_view value) {
+  return ApplyFrameFile(c.screenshots, "--screenshot", "30:out.png", value);
+}
+
+Error ApplyTexts(CommandLine& c, std::string_view value) {
+  return ApplyFrameFile(c.textDumps, "--texts", "30:labels.jsonl", value);
 }
 
 // Plain decimal digits; a number too large for the type reads as the largest value.
@@ -192,6 +202,7 @@ const std::map<std::string, Option, std::less<>>& Options() {
           return {};
         }}},
       {"--screenshot", {true, ApplyScreenshot}},
+      {"--texts", {true, ApplyTexts}},
       {"--data-dir",
        {true,
         [](CommandLine& c, std::string_view v) -> Error {
@@ -243,8 +254,8 @@ Error CheckCombinations(const CommandLine& c, const std::set<std::string, std::l
   }
   if (c.scene && c.bench) return "--scene and --bench cannot be used together";
   if (c.checkData) {
-    for (const char* name : {"--frames", "--fps", "--seed", "--input", "--screenshot", "--scene",
-                             "--bench", "--digest", "--window", "--fullscreen"})
+    for (const char* name : {"--frames", "--fps", "--seed", "--input", "--screenshot", "--texts",
+                             "--scene", "--bench", "--digest", "--window", "--fullscreen"})
       if (given.contains(name))
         return std::string("--check-data checks the data and exits; it cannot be used with ") +
                name;
@@ -254,6 +265,11 @@ Error CheckCombinations(const CommandLine& c, const std::set<std::string, std::l
       if (shot.frame > *c.frames)
         return "--screenshot " + std::to_string(shot.frame) + ":" + shot.file.string() +
                " would never be taken: the run stops after --frames " + std::to_string(*c.frames);
+    for (const auto& dump : c.textDumps)
+      if (dump.frame > *c.frames)
+        return "--texts " + std::to_string(dump.frame) + ":" + dump.file.string() +
+               " would never be written: the run stops after --frames " +
+               std::to_string(*c.frames);
   }
   return std::nullopt;
 }
@@ -293,7 +309,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       value = args[++i];
     }
 
-    if (option.takesValue && name != "--screenshot" && given.contains(name))
+    if (option.takesValue && name != "--screenshot" && name != "--texts" && given.contains(name))
       return CommandLineError{std::string(name) + " is given more than once"};
     given.emplace(name);
     if (auto error = option.apply(result, value)) return CommandLineError{*error};
@@ -321,6 +337,8 @@ Run:
   --input FILE          scripted input, one JSON object per line (an existing file)
   --screenshot FRAME:FILE
                         render frame FRAME (>= 1) to the PNG file FILE; may be repeated
+  --texts FRAME:FILE    write the labels shown at frame FRAME as JSON lines ("path", "text");
+                        may be repeated
   --bench N             benchmark scenario with N live monsters (N >= 1); prints the median
                         cost of one frame's logic
   --digest N            every N frames log "Battlefield digest FRAME: HEX", a hash of the hero's
@@ -337,8 +355,9 @@ Files:
 
 Device:
   --debug               development-build behaviour: test keys, debug overlay, debug menu
-  --lang zh|en          the system language the services see (default: from the locale,
-                        the first set of LC_ALL, LC_MESSAGES, LANG)
+  --lang zh|en          the system language (default: from the locale, the first set of
+                        LC_ALL, LC_MESSAGES, LANG); the screens and the services' tips
+                        show it unless the settings chose a language
 
 Window (not with --headless):
   --window WxH          window size in pixels (default 540x960)

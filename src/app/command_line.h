@@ -32,6 +32,8 @@ struct CommandLine {
   std::optional<std::filesystem::path> input;  // an existing readable file
   std::optional<std::filesystem::path> log;    // in an existing folder
   std::vector<ScreenshotRequest> screenshots;  // in the order given
+  /// `--texts FRAME:FILE`: the labels shown at the end of frame FRAME, written as JSON lines.
+  std::vector<ScreenshotRequest> textDumps;
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assets;  // an existing folder
   std::optional<std::string> scene;             // a resource path such as "UI/EngineShowcase"

@@ -1,6 +1,7 @@
 #include "app/game_boot.h"
 
 #include "app/engine_showcase.h"
+#include "frame/game_director.h"
 #include "frame/game_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
@@ -8,6 +9,7 @@
 #include "profile/enchance.h"
 #include "profile/statistics.h"
 #include "services/sdk.h"
+#include "ui/focus_navigator.h"
 #include "ui/main_view.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
@@ -19,6 +21,7 @@ bool quitRequested = false;
 
 bool QuitRequested() { return quitRequested; }
 void RequestQuit() { quitRequested = true; }
+void ClearQuitRequest() { quitRequested = false; }
 
 void RegisterGameComponents() {
   RegisterEngineShowcase();
@@ -34,6 +37,8 @@ void BootGame(const CommandLine& commandLine) {
   });
   Enchance::InstallSources();
   MainView::StartGameHandler = [](int chapter) {
+    // The chosen chapter is the one a victory advances from and a retry plays again.
+    GameDirector::Instance().chapter = chapter;
     if (GameManager* manager = GameManager::Instance()) manager->StartGame(chapter);
   };
   // The starting scene's one object: its creation runs the bootstrap.
@@ -42,6 +47,10 @@ void BootGame(const CommandLine& commandLine) {
   root->AddComponent<GameManager>();
   // A player closes the desktop test advert; headless runs let it close itself on its schedule.
   platform::AdMediation::Instance().settings().autoClose = commandLine.headless;
+  // Keyboard and controller focus in the menus, for the whole program.
+  engine::GameObject* focus = engine::GameObject::Create("FocusNavigator");
+  engine::GameObject::DontDestroyOnLoad(focus);
+  focus->AddComponent<FocusNavigator>();
   // The services start independently of the game's bootstrap, from their own object.
   Zelk::StartServices();
 }

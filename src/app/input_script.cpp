@@ -80,10 +80,38 @@ std::optional<std::string> ParseEntry(const json& line, ScriptedInput& entry) {
     if (!line.contains("key") || !line["key"].is_string() || line["key"].get<std::string>().empty())
       return "key needs a text \"key\"";
     entry.key = line["key"].get<std::string>();
+  } else if (type == "button") {
+    entry.kind = Kind::Button;
+    if (!line.contains("button") || !line["button"].is_string())
+      return "button needs a text \"button\"";
+    const std::string button = line["button"].get<std::string>();
+    if (std::find(std::begin(engine::kPadButtons), std::end(engine::kPadButtons), button) ==
+        std::end(engine::kPadButtons))
+      return "unknown controller button \"" + button +
+             "\" (A, B, X, Y, Back, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, "
+             "DPadUp, DPadDown, DPadLeft, DPadRight)";
+    entry.key = "Pad " + button;
+  } else if (type == "axis") {
+    entry.kind = Kind::Axis;
+    if (!line.contains("axis") || !line["axis"].is_string()) return "axis needs a text \"axis\"";
+    entry.axis = line["axis"].get<std::string>();
+    if (entry.axis != "LeftX" && entry.axis != "LeftY" && entry.axis != "RightX" &&
+        entry.axis != "RightY")
+      return "unknown controller axis \"" + entry.axis + "\" (LeftX, LeftY, RightX, RightY)";
+    if (auto e = ReadNumber(line, "value", entry.value)) return "axis " + *e;
+    if (!(entry.value >= -1 && entry.value <= 1)) return "axis \"value\" must be from -1 to 1";
+  } else if (type == "controller") {
+    entry.kind = Kind::Controller;
+    const std::string event =
+        line.contains("event") && line["event"].is_string() ? line["event"].get<std::string>() : "";
+    if (event != "added" && event != "removed")
+      return "controller needs \"event\": \"added\" or \"removed\"";
+    entry.connected = event == "added";
   } else if (type == "quit") {
     entry.kind = Kind::Quit;
   } else {
-    return "unknown type \"" + type + "\" (click, press, move, release, key, quit)";
+    return "unknown type \"" + type +
+           "\" (click, press, move, release, key, button, axis, controller, quit)";
   }
   return std::nullopt;
 }
@@ -159,8 +187,15 @@ bool InputScript::Apply(long long frame) {
         engine::Input::PushPointer({engine::PointerAction::Up, entry.finger, bottomLeft});
         break;
       case Kind::Key:
+      case Kind::Button:
         engine::Input::PushKey(entry.key, true);
         keysToRelease_.push_back(entry.key);
+        break;
+      case Kind::Axis:
+        engine::Input::PushAxis(entry.axis, entry.value);
+        break;
+      case Kind::Controller:
+        engine::Input::PushControllerEvent(entry.connected);
         break;
       case Kind::Quit:
         quit = true;

@@ -10,7 +10,7 @@ namespace dispeller {
 
 /// One line of an input script.
 struct ScriptedInput {
-  enum class Kind { Click, Press, Move, Release, Key, Quit };
+  enum class Kind { Click, Press, Move, Release, Key, Button, Axis, Controller, Quit };
   long long frame = 1;
   Kind kind = Kind::Click;
   /// Click: an object name or a path suffix such as "Damage/Button1".
@@ -19,8 +19,13 @@ struct ScriptedInput {
   engine::Vector2 position;
   /// Press, move, release: the finger (0 unless "finger" is given).
   int finger = 0;
-  /// Key: the name as SDL_GetKeyName writes it.
+  /// Key: the name as SDL_GetKeyName writes it. Button: the controller key ("Pad A").
   std::string key;
+  /// Axis: the controller axis ("LeftX", "LeftY", ...) and its value in −1..1, y up positive.
+  std::string axis;
+  float value = 0;
+  /// Controller: connected (true) or removed (false).
+  bool connected = true;
 };
 
 /// Scripted input of a headless run (`--input FILE`): one JSON object per line, applied at the

@@ -1,5 +1,6 @@
 #include "app/process_reset.h"
 
+#include "app/game_boot.h"
 #include "battlefield/blend_text.h"
 #include "battlefield/monster_generate.h"
 #include "battlefield/player_property.h"
@@ -21,11 +22,13 @@
 #include "platform/engine/render_device.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween_manager.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/ad_mediation.h"
 #include "profile/enchance.h"
+#include "profile/game_settings.h"
 #include "profile/player.h"
 #include "profile/statistics.h"
 #include "progression/bonus.h"
@@ -65,6 +68,7 @@ void ClearHooks() {
   ChapterEndView::RebirthHero = nullptr;
   SelectSkillView::ShowRewardedAdvert = nullptr;
   OpenChestView::ShowRewardedAdvert = nullptr;
+  GameSettings::FullscreenHandler = nullptr;
 }
 
 void DestroyManagers() {
@@ -88,6 +92,7 @@ void DestroyManagers() {
   Player::DropInstance();
   CalculateCenter::DropInstance();
   GameConfigManager::Instance().tables.clear();
+  GameSettings::ResetInstance();
   Zelk::ConfigManager::ResetInstance();
   Zelk::MDebug::Reset();
   platform::AdMediation::Reset();
@@ -108,6 +113,7 @@ void ResetEngine() {
   engine::ComponentRegistry::Clear();
   EquipmentFactory::Clear();
   engine::Resources::ClearCache();
+  engine::Strings::Reset();
   engine::Resources::SetRoot("assets");
   engine::Random::InitState(0);
 }
@@ -115,6 +121,7 @@ void ResetEngine() {
 }  // namespace
 
 void ResetProcessState() {
+  ClearQuitRequest();
   ResetRunState(RunFigures::Discard);
   // Scene objects go before the managers: their components' end-of-life work may reach them.
   engine::World::Get().Clear();

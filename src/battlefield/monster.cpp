@@ -19,6 +19,7 @@
 #include "platform/engine/sprite_animator.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/part_lookup.h"
+#include "profile/game_settings.h"
 #include "profile/statistics.h"
 #include "ui/audio_manager.h"
 #include "weapons/skill.h"
@@ -186,8 +187,9 @@ void Monster::Attacked(engine::Component* item, float attackLength) {
   const engine::Vector2 position = object->rect.anchoredPosition;
 
   Props().SetHP(Props().HP() - static_cast<float>(skill->OutDamage));
-  BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
-                                               skill->OutDamage);
+  if (GameSettings::Instance().damageNumbers)
+    BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
+                                                 skill->OutDamage);
   if (attackedAniCor.IsValid()) {
     StopCoroutine(attackedAniCor);
     attackedAniCor = {};

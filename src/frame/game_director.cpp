@@ -1,5 +1,7 @@
 #include "frame/game_director.h"
 
+#include <algorithm>
+
 #include "frame/easy_logger.h"
 #include "frame/game_manager.h"
 #include "frame/gaming_event_manager.h"
@@ -31,8 +33,10 @@ void GameDirector::OnGameOver(const ParamArgs& args) {
   EasyLogger::Log(std::string("游戏结束 : ") + (won ? "True" : "False"));
   if (won) {
     AudioManager::Instance().PlaySound("Victory", false);
+    // The next chapter unlocks; replaying an easier chapter never locks a later one again.
     chapter += 1;
-    Player::Instance().playerInfo.Chapter = chapter;
+    int32_t& unlocked = Player::Instance().playerInfo.Chapter;
+    unlocked = std::max(unlocked, chapter);
     Player::Instance().Save();
   } else {
     AudioManager::Instance().PlaySound("Fail", false);

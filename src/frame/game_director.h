@@ -9,7 +9,8 @@ class GameDirector : public LazySingleton<GameDirector> {
  public:
   /// Retry flag of the last "GameEnd".
   bool isRetry = false;
-  /// The profile's current chapter; advanced on victory.
+  /// The chapter of the run being played (the home screen's choice); a victory advances it by
+  /// one and unlocks that chapter in the profile (`PlayerInfo::Chapter`, the highest unlocked).
   int chapter = 1;
 
   /// Opens the home screen and registers the "GameOver" and "GameEnd" listeners (once).

@@ -1,6 +1,7 @@
 #include "services/m_error.h"
 
 #include "platform/device/device_info.h"
+#include "platform/engine/strings.h"
 #include "services/m_debug_tips.h"
 
 namespace Zelk {
@@ -47,12 +48,9 @@ const std::map<MErrorCode, std::string> MError::Text_EN = {
     {MErrorCode::PayCancelled, "Pay cancel"},           {MErrorCode::Unknown, "Unknown error"},
 };
 
+// The tips follow the language the player sees, so a change in the settings reaches them too.
 const std::map<MErrorCode, std::string>& MError::Text() {
-  static const std::map<MErrorCode, std::string>& chosen =
-      platform::DeviceInfo::Current().Language() == platform::SystemLanguage::ChineseSimplified
-          ? Text_ZHCHS
-          : Text_EN;
-  return chosen;
+  return engine::Strings::Language() == "zh" ? Text_ZHCHS : Text_EN;
 }
 
 std::string MError::GetText() const {

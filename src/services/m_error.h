@@ -31,7 +31,7 @@ class MError {
 
   static const std::map<MErrorCode, std::string> Text_ZHCHS;
   static const std::map<MErrorCode, std::string> Text_EN;
-  /// The set chosen at first use, for the rest of the process.
+  /// The set of the language the screens show (Chinese, or English for any other choice).
   static const std::map<MErrorCode, std::string>& Text();
 
   static MError From(MErrorCode t) { return MError{t, {}, {}}; }

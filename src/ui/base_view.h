@@ -43,6 +43,15 @@ class BaseView : public engine::Component {
   virtual void OnOpenAniComplete() {}
   /// After the close animation, and right after `Close` in a plain closing. Empty on purpose.
   virtual void OnCloseAniComplete() {}
+
+  /// Whether keyboard and controller focus moves between this view's buttons. Views that only
+  /// show the battle (map, joystick, HUD, chapter title) leave the arrows to the hero.
+  virtual bool TakesMenuFocus() const { return true; }
+  /// Esc or the controller's B while this view is the topmost menu: go back (close, resume).
+  virtual void OnBack() {}
+  /// The language on screen changed: texts the view wrote itself are written again (labels with
+  /// a key follow by themselves).
+  virtual void OnLanguageChanged() {}
 };
 
 }  // namespace dispeller

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/tween.h"
 
 namespace dispeller {
@@ -21,8 +22,8 @@ void ChapterView::Open(const ParamArgs& args) {
   if (auto* input = inputGroup.get()) input->interactable = input->blocksRaycasts = true;
   gameObject()->SetActive(true);
   const int chapter = ParamArg<int>(args, 0, 1, "ChapterView");
-  if (auto* title = Txt_Title.get()) title->text = "CHAPTER " + std::to_string(chapter);
-  if (auto* sub = Txt_SubTitle.get()) sub->text = "第 " + std::to_string(chapter) + " 章";
+  if (auto* title = Txt_Title.get()) title->text = engine::Strings::Format("chapter.name", {std::to_string(chapter)});
+  if (auto* sub = Txt_SubTitle.get()) sub->text = engine::Strings::Format("chapter.subtitle", {std::to_string(chapter)});
   if (auto* group = titleGroup.get()) group->alpha = 0;
   else if (auto* title = Txt_Title.get()) title->color.a = 0;
   FadeTitle(1, 0.8f);

@@ -23,6 +23,8 @@ class ChapterView : public BaseView {
   /// Stops taking input and fades the title out over 0.4 s; the view hides when the close
   /// animation ends.
   void Close() override;
+  /// A title card with nothing to press.
+  bool TakesMenuFocus() const override { return false; }
   void OnCloseAniComplete() override;
 
  private:

@@ -9,6 +9,7 @@
 #include "frame/active_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "ui/audio_manager.h"
 
@@ -79,7 +80,7 @@ void GameInfoView::ShowClockState(bool running) {
   if (auto* look = button->gameObject()->GetComponent<engine::Image>())
     look->color = running ? kRunningColor : kPausedColor;
   if (auto* label = button->gameObject()->GetComponentInChildren<engine::Text>(true))
-    label->text = running ? "暂停" : "继续";
+    label->text = engine::Strings::Get(running ? "debug.pause" : "debug.resume");
 }
 
 }  // namespace dispeller

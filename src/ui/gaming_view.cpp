@@ -61,10 +61,15 @@ void GamingView::Update() {
     if (auto* fill = bar->GetChild(0)->GetComponent<engine::Image>())
       fill->fillAmount = ExpBarFill(hero.CurLevelExp(), hero.CurLevelExpAll());
 
-  if (engine::Input::GetKeyDown(kPauseKey) && CanPauseByItself()) {
+  if (!CanPauseByItself()) return;
+  const bool pauseKey = engine::Input::TakeKeyDown(kPauseKey) ||
+                        engine::Input::TakeKeyDown(kPadPauseKeys[0]) ||
+                        engine::Input::TakeKeyDown(kPadPauseKeys[1]);
+  if (pauseKey) {
     AudioManager::Instance().PlaySound("ButtonClip");
     OpenPauseMenu();
-  } else if (!engine::Application::isFocused && CanPauseByItself()) {
+  } else if (!engine::Application::isFocused || engine::Input::ControllerRemovedThisFrame()) {
+    // The player walked away from the window or lost the controller: stop the battle.
     OpenPauseMenu();
   }
 }

@@ -14,8 +14,9 @@ namespace dispeller {
 /// The in-run HUD "GamingView": chapter progress with boss marks, boss warning, level, clock,
 /// gold, experience bar, rows of weapons and passive items, and the pause button. No arguments.
 ///
-/// The pause menu opens from the pause button, from the Escape key and by itself when the window
-/// loses focus; the last two only while the game clock runs (so never twice, never during the
+/// The pause menu opens from the pause button, from the Escape key, the controller's Start or B,
+/// and by itself when the window loses focus or a controller is removed; all but the button only
+/// while the game clock runs (so never twice, never during the
 /// chapter title, another pausing screen or after the run ended). In development builds
 /// (`--debug`) the debug overlay `GameInfoView` that the layout holds is shown.
 class GamingView : public BaseView {
@@ -26,6 +27,8 @@ class GamingView : public BaseView {
   static constexpr int kPauseMenuOrder = 50;
   /// The key that opens the pause menu (as SDL_GetKeyName writes it).
   static constexpr const char* kPauseKey = "Escape";
+  /// The controller buttons that open it.
+  static constexpr const char* kPadPauseKeys[] = {"Pad Start", "Pad B"};
 
   engine::Ref<engine::Button> Btn_Pause;
   /// Its width shows the progress (anchored at its left edge).
@@ -57,8 +60,10 @@ class GamingView : public BaseView {
   void Awake() override;
   void Open(const ParamArgs& args) override;
   void Close() override;
+  /// The HUD is seen during play; arrows and the stick steer the hero, not a focus.
+  bool TakesMenuFocus() const override { return false; }
   /// Clock, level, gold and experience every frame (also while the game clock is paused), then
-  /// the Escape key and the window focus.
+  /// the pause keys, the window focus and the controllers.
   void Update() override;
 
   /// Pauses the game clock and opens the pause menu (order 50, sliding down).

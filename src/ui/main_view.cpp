@@ -1,5 +1,6 @@
 #include "ui/main_view.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -7,10 +8,12 @@
 #include "frame/update_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "profile/player.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
+#include "ui/settings_view.h"
 #include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
 
@@ -58,6 +61,13 @@ void MainView::Awake() {
       SetChapterUI(chapter);
       UpdateUI();
     });
+  if (auto* gear = Btn_Settings.get())
+    gear->AddListener([] {
+      AudioManager::Instance().PlaySound("ButtonClip");
+      SettingsView::Show();
+    });
+  if (auto* b = Btn_ChapterPrev.get()) b->AddListener([this] { ChangeChapter(-1); });
+  if (auto* b = Btn_ChapterNext.get()) b->AddListener([this] { ChangeChapter(+1); });
   for (size_t i = 0; i < TagButtons.size(); ++i)
     if (auto* tab = TagButtons[i].get())
       tab->AddListener([this, i] {
@@ -112,10 +122,22 @@ void MainView::UpdateUI() {
   if (auto* t = Txt_CoinNum.get()) t->text = std::to_string(info.Coin);
 }
 
+void MainView::ChangeChapter(int step) {
+  const int32_t unlocked = std::max(1, Player::Instance().playerInfo.Chapter);
+  const int32_t chosen = std::clamp(chapter + step, 1, std::max(unlocked, chapter));
+  if (chosen == chapter) return;
+  AudioManager::Instance().PlaySound("ButtonClip");
+  chapter = chosen;
+  SetChapterUI(chapter);
+}
+
 void MainView::SetChapterUI(int32_t chapterNumber) {
+  const int32_t unlocked = std::max(1, Player::Instance().playerInfo.Chapter);
+  if (auto* b = Btn_ChapterPrev.get()) b->gameObject()->SetActive(chapterNumber > 1);
+  if (auto* b = Btn_ChapterNext.get()) b->gameObject()->SetActive(chapterNumber < unlocked);
   if (auto* icon = Img_ChapterIcon.get())
     icon->sprite = engine::Resources::LoadSprite("ChapterIcon/Chapter_" + std::to_string(PictureIndex(chapterNumber)));
-  if (auto* name = Txt_ChapterName.get()) name->text = "CHAPTER " + std::to_string(chapterNumber);
+  if (auto* name = Txt_ChapterName.get()) name->text = engine::Strings::Format("chapter.name", {std::to_string(chapterNumber)});
 }
 
 void MainView::SelectTag(int key) {

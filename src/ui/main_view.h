@@ -33,6 +33,11 @@ class MainView : public BaseView {
   engine::Ref<engine::GameObject> SkillInfoItem;
   /// Hint arrow towards the enhancements after a lost run.
   engine::Ref<engine::GameObject> DownArrow;
+  /// The gear: opens the settings.
+  engine::Ref<engine::Button> Btn_Settings;
+  /// Arrows beside the chapter card: choose any unlocked chapter (1 to the profile's `Chapter`).
+  engine::Ref<engine::Button> Btn_ChapterPrev;
+  engine::Ref<engine::Button> Btn_ChapterNext;
   std::vector<engine::Ref<engine::GameObject>> skillInfoItems;
   int32_t chapter = 1;
   bool isVictoy = true;
@@ -46,6 +51,8 @@ class MainView : public BaseView {
   void UpdateUI();
   /// Chapter icon "ChapterIcon/Chapter_" + ((chapter − 1) mod 7 + 1) and "CHAPTER " + chapter.
   void SetChapterUI(int32_t chapterNumber);
+  /// Moves the chosen chapter by `step` within the unlocked ones and shows it.
+  void ChangeChapter(int step);
   /// Highlights tab `key` and shows its page; out-of-range keys log errors.
   void SelectTag(int key);
 

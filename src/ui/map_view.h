@@ -27,6 +27,8 @@ class MapView : public BaseView {
   /// ((chapter − 1) mod 7 + 1).
   void Open(const ParamArgs& args) override;
   void Close() override;
+  /// Part of the battle screen: the arrows and the stick steer the hero here.
+  bool TakesMenuFocus() const override { return false; }
   /// Depth order of the battlefield, every frame while a hero or a monster exists: monsters,
   /// buildings, chests, the hero, the rebirth sign and the garlic aura (when the hero holds it)
   /// sorted by anchored y and each moved to the front of its siblings (the highest is drawn

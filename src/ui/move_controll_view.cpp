@@ -94,11 +94,14 @@ void MoveControllView::SetDirection(engine::Vector2 d) {
 }
 
 engine::Vector2 MoveControllView::KeyboardDirection() {
+  // A tilted left stick steers in its own direction; below the dead zone it counts as centred.
+  const engine::Vector2 stick{engine::Input::GetAxis("LeftX"), engine::Input::GetAxis("LeftY")};
+  if (stick.magnitude() > kStickDeadZone) return stick.normalized();
   engine::Vector2 d;
-  if (AnyKey({"D", "Right"})) d.x += 1;
-  if (AnyKey({"A", "Left"})) d.x -= 1;
-  if (AnyKey({"W", "Up"})) d.y += 1;
-  if (AnyKey({"S", "Down"})) d.y -= 1;
+  if (AnyKey({"D", "Right", "Pad DPadRight"})) d.x += 1;
+  if (AnyKey({"A", "Left", "Pad DPadLeft"})) d.x -= 1;
+  if (AnyKey({"W", "Up", "Pad DPadUp"})) d.y += 1;
+  if (AnyKey({"S", "Down", "Pad DPadDown"})) d.y -= 1;
   return d.normalized();
 }
 

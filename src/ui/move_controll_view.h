@@ -15,6 +15,8 @@ class MoveControllView : public BaseView {
  public:
   /// Distance of the knob from the pad's centre while steering, in pixels.
   static constexpr float kKnobDistance = 150.0f / 1.4142f;
+  /// A left stick tilted less than this (of 1) steers nothing.
+  static constexpr float kStickDeadZone = 0.25f;
 
   /// The gesture of the full-screen touch area.
   engine::Ref<CustomGesture> gestrue;
@@ -36,6 +38,8 @@ class MoveControllView : public BaseView {
   void Open(const ParamArgs& args) override;
   /// Hides the view; a finger that was steering lets go.
   void Close() override;
+  /// Part of the battle screen: the arrows and the stick steer the hero here.
+  bool TakesMenuFocus() const override { return false; }
   void Show();
   /// Hides the pad and ends the finger's steering.
   void Hide();
@@ -47,8 +51,9 @@ class MoveControllView : public BaseView {
   /// One pass of the movement entry: the finger's direction, else the keys' one, walks the hero;
   /// with neither, a walking hero stops.
   void Steer();
-  /// Direction of the steering keys held now: unit length (diagonals too), or zero when none is
-  /// held or opposite keys cancel out.
+  /// Direction of the left stick when tilted past the dead zone, else of the steering keys and
+  /// the D-pad held now: unit length (diagonals too), or zero when none is held or opposite keys
+  /// cancel out.
   static engine::Vector2 KeyboardDirection();
 };
 

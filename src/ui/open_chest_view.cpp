@@ -13,11 +13,13 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/random.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
 #include "platform/engine/part_lookup.h"
 #include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
+#include "ui/display_texts.h"
 #include "ui/engine_time_delay.h"
 #include "ui/view_refs.h"
 #include "weapons/equipment_item.h"
@@ -172,10 +174,12 @@ void OpenChestView::CreateASkillItem(EquipmentType type, bool isEvolution, int32
   else
     roster.UpgradeEquipment(type);
 
-  if (auto* name = engine::ComponentAt<engine::Text>(slot, "Txt_Name")) name->text = roster.GetNameCN(type);
+  if (auto* name = engine::ComponentAt<engine::Text>(slot, "Txt_Name")) name->text = DisplayTexts::WeaponName(type);
   if (auto* level = engine::ComponentAt<engine::Text>(slot, "Txt_Level"))
-    level->text = isEvolution ? "进化！" : "Lv." + std::to_string(levelBefore) + " → Lv." +
-                                               std::to_string(levelBefore + 1);
+    level->text = isEvolution ? engine::Strings::Get("chest.evolved")
+                              : engine::Strings::Format("chest.levelChange",
+                                                        {std::to_string(levelBefore),
+                                                         std::to_string(levelBefore + 1)});
   if (icon) {
     engine::GameObject* iconObject = icon->gameObject();
     iconObject->SetActive(true);

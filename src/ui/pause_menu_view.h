@@ -1,6 +1,8 @@
 #pragma once
 #include <vector>
 
+#include "platform/engine/graphic.h"
+
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ref.h"
@@ -19,6 +21,14 @@ class PauseMenuView : public BaseView {
  public:
   engine::Ref<engine::Button> Btn_Resume;
   engine::Ref<engine::Button> Btn_Home;
+  /// The gear: opens the settings above the menu.
+  engine::Ref<engine::Button> Btn_Settings;
+  /// The hero's health, "current / maximum".
+  engine::Ref<engine::Text> Txt_Health;
+  /// Container and hidden template ("Txt_Name", "Txt_Value") of the sixteen statistics.
+  engine::Ref<engine::GameObject> StatsLayout;
+  engine::Ref<engine::GameObject> StatItemObj;
+  std::vector<engine::Ref<engine::GameObject>> showingStatItems;
   engine::Ref<engine::GameObject> SkillItemsLayout;
   engine::Ref<engine::GameObject> SkillItemObj;
   engine::Ref<engine::GameObject> BonusItemsLayout;
@@ -35,10 +45,15 @@ class PauseMenuView : public BaseView {
   /// Stops taking input and resumes the game clock, unless the home button ended the run.
   void Close() override;
   void OnCloseAniComplete() override;
+  /// Back resumes, as the resume button does.
+  void OnBack() override;
+  void OnLanguageChanged() override { UpdateStats(); }
 
   /// The weapon row: the level always, the evolution mark when evolved.
   void UpdateSkillItems();
   void UpdateBonusItems();
+  /// The hero's health and the sixteen statistics with their units, in two columns.
+  void UpdateStats();
 
  private:
   void Resume();

@@ -10,8 +10,10 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
 #include "platform/engine/part_lookup.h"
+#include "platform/engine/strings.h"
 #include "progression/bonus.h"
 #include "ui/audio_manager.h"
+#include "ui/display_texts.h"
 #include "ui/engine_time_delay.h"
 #include "ui/view_refs.h"
 #include "weapons/equipment.h"
@@ -47,8 +49,13 @@ void SetBgAlpha(engine::GameObject* card, float alpha) {
 
 // Seconds of a millisecond value in the general decimal form (1500 gives "1.5").
 std::string SecondsText(int32_t milliseconds) {
-  return Bonus::ToStringFromData(static_cast<float>(milliseconds) / 1000.0f, BonusType::none) +
-         "s";
+  return engine::Strings::Format(
+      "unit.seconds",
+      {Bonus::ToStringFromData(static_cast<float>(milliseconds) / 1000.0f, BonusType::none)});
+}
+
+std::string RowName(SkillUpgradeType type) {
+  return engine::Strings::Get("upgrade." + std::string(SkillUpgradeTypeName(type)));
 }
 
 // Label, before and after texts of one row of changes of a weapon's next level.
@@ -56,28 +63,24 @@ struct ChangeRow {
   std::string name, before, after;
 };
 
-ChangeRow DescribeChange(SkillUpgradeType type, int32_t b, int32_t g, int32_t c) {
+// The shield's "damage" is what it absorbs, and its card says so.
+ChangeRow DescribeChange(EquipmentType weapon, SkillUpgradeType type, int32_t b, int32_t g,
+                         int32_t c) {
   const auto plain = [](int32_t v) { return std::to_string(v); };
   const auto percent = [](int32_t v) { return "+" + std::to_string(v) + "%"; };
-  const std::string typeName(SkillUpgradeTypeName(type));
   switch (type) {
     case SkillUpgradeType::Damage:
-      return {"Base Damage", plain(b + g), plain(b + g + c)};
-    case SkillUpgradeType::AttackSpeed:
-      return {"Attack Speed", plain(b + g), plain(b + g + c)};
+      return {weapon == EquipmentType::Shield ? engine::Strings::Get("upgrade.ShieldAbsorb")
+                                              : RowName(type),
+              plain(b + g), plain(b + g + c)};
     case SkillUpgradeType::CD:
-      return {typeName, SecondsText(b - g), SecondsText(b - g - c)};
+      return {RowName(type), SecondsText(b - g), SecondsText(b - g - c)};
     case SkillUpgradeType::Range:
     case SkillUpgradeType::Duration:
-      return {typeName, percent(g), percent(g + c)};
     case SkillUpgradeType::ShootSpeed:
-      return {"Shoot Speed", percent(g), percent(g + c)};
-    case SkillUpgradeType::BulletCount:
-      return {"Bullet Count", plain(b + g), plain(b + g + c)};
-    case SkillUpgradeType::PenetrateCount:
-      return {"Penetrate Count", plain(b + g), plain(b + g + c)};
+      return {RowName(type), percent(g), percent(g + c)};
     default:
-      return {typeName, plain(b + g), plain(b + g + c)};
+      return {RowName(type), plain(b + g), plain(b + g + c)};
   }
 }
 
@@ -216,8 +219,8 @@ engine::GameObject* SelectSkillView::CreateASkillItem(EquipmentType type, bool i
     SetActive(card, "Txt_New", true);
   }
   SetIcon(card, "Img_Icon", roster.GetSprite(type));
-  SetText(card, "Txt_Name", roster.GetViewName(type));
-  SetText(card, "Txt_Description", roster.GetDescription(type));
+  SetText(card, "Txt_Name", DisplayTexts::WeaponName(type));
+  SetText(card, "Txt_Description", DisplayTexts::WeaponDescription(type));
   if (auto* button = card->GetComponent<engine::Button>())
     button->AddListener([this, ref = card->ref(), type] {
       SelectCard(ref.get(), type, BonusType::none);
@@ -250,7 +253,7 @@ void SelectSkillView::CreateUpgradeInfoUI(EquipmentType type, engine::GameObject
     if (!row) return;
     row->rect = rowTemplate->rect;
     row->SetActive(true);
-    const ChangeRow texts = DescribeChange(kind, b, g, *value);
+    const ChangeRow texts = DescribeChange(type, kind, b, g, *value);
     SetText(row, "Txt_Name", texts.name);
     SetText(row, "Txt_Before", texts.before);
     SetText(row, "Txt_After", texts.after);
@@ -290,10 +293,11 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
       SetIcon(upgradeLevel, "Img_EvolutionIcon", roster.GetSprite(weapon));
     }
   }
-  const std::string viewName = bonus.GetBonusViewName(type);
+  const std::string stat = BonusTypeName(type);
   SetIcon(card, "Img_Icon", bonus.GetBonusSprite(type));
-  SetText(card, "Txt_Name", viewName);
-  SetText(card, "Txt_Description", "【Bonus】" + viewName + " Description.");
+  SetText(card, "Txt_Name", DisplayTexts::BonusName(type));
+  SetText(card, "Txt_Description",
+          DisplayTexts::StatEffect(stat, bonus.GetBonusUpgradedData(type) - bonus.GetBonusData(type)));
   SetActive(card, "Txt_Description", false);
   if (engine::GameObject* list = engine::PartAt(card, "UpgradeList")) {
     list->SetActive(true);
@@ -304,7 +308,8 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
                                               : nullptr) {
       row->rect = rowTemplate->rect;
       row->SetActive(true);
-      SetText(row, "Txt_Name", bonus.GetBonusPropName(type));
+      SetText(row, "Txt_Name",
+              DisplayTexts::StatEffect(stat, bonus.GetBonusUpgradedData(type) - bonus.GetBonusData(type)));
       SetText(row, "Txt_Before", Bonus::ToStringFromData(bonus.GetBonusData(type), type));
       SetText(row, "Txt_After", Bonus::ToStringFromData(bonus.GetBonusUpgradedData(type), type));
     }

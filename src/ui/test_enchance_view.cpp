@@ -6,6 +6,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/part_lookup.h"
+#include "platform/engine/strings.h"
 #include "profile/enchance.h"
 #include "profile/player.h"
 #include "ui/audio_manager.h"
@@ -42,6 +43,11 @@ void TestEnchanceView::Awake() {
     item.txt_info = engine::ComponentRefAt<engine::Text>(root, "Info");
     if (engine::Button* increase = item.btn_increase.get())
       item.txt_IncreaseButton = engine::ComponentRefAt<engine::Text>(increase->gameObject(), "Text");
+    // The value is what one bought level gives; most enhancements give it again at every hero
+    // level of a run, the amount and the revivals only once.
+    const bool perHeroLevel = item.EnchanceName != "Copy" && item.EnchanceName != "Rebirth";
+    if (auto caption = engine::ComponentRefAt<engine::Text>(root, "Caption_Info"); caption.get())
+      caption->SetKey(perHeroLevel ? "enchance.perHeroLevel.caption" : "enchance.bonus");
     EnchanceUIItems.push_back(std::move(item));
   }
   for (size_t i = 0; i < EnchanceUIItems.size(); ++i) {
@@ -77,7 +83,13 @@ void TestEnchanceView::UpdateItem(EnchanceUIItem& item, int32_t coin) {
   const bool affordable = coin >= price;
   if (auto* t = item.txt_level.get())
     t->text = std::to_string(entry->Level()) + "/" + std::to_string(entry->MaxLevel);
-  if (auto* t = item.txt_info.get()) t->text = ValueText(entry->Data);
+  if (auto* t = item.txt_info.get()) {
+    // The grid is narrow: a statistic may have a shorter form of its unit for it.
+    const std::string shortKey = "stat." + item.EnchanceName + ".short";
+    const std::string key =
+        engine::Strings::Has(shortKey) ? shortKey : "stat." + item.EnchanceName + ".value";
+    t->text = engine::Strings::Format(key, {ValueText(entry->Data)});
+  }
   if (auto* t = item.txt_IncreaseButton.get()) {
     t->text = maxed ? "MAX" : std::to_string(price);
     t->color = maxed || affordable ? kPriceAffordable : kPriceTooHigh;

@@ -12,6 +12,7 @@
 #include "ui/open_chest_view.h"
 #include "ui/pause_menu_view.h"
 #include "ui/select_skill_view.h"
+#include "ui/settings_view.h"
 #include "ui/test_enchance_view.h"
 
 namespace dispeller {
@@ -29,7 +30,10 @@ void RegisterUiComponents() {
       .Field("TagButtons", &MainView::TagButtons)
       .Field("SkillInfoLayout", &MainView::SkillInfoLayout)
       .Field("SkillInfoItem", &MainView::SkillInfoItem)
-      .Field("DownArrow", &MainView::DownArrow);
+      .Field("DownArrow", &MainView::DownArrow)
+      .Field("Btn_Settings", &MainView::Btn_Settings)
+      .Field("Btn_ChapterPrev", &MainView::Btn_ChapterPrev)
+      .Field("Btn_ChapterNext", &MainView::Btn_ChapterNext);
   ComponentRegistry::Register<ChapterView>("ChapterView")
       .Field("Txt_Title", &ChapterView::Txt_Title)
       .Field("Txt_SubTitle", &ChapterView::Txt_SubTitle)
@@ -67,7 +71,11 @@ void RegisterUiComponents() {
       .Field("SkillItemObj", &PauseMenuView::SkillItemObj)
       .Field("BonusItemsLayout", &PauseMenuView::BonusItemsLayout)
       .Field("BonusItemObj", &PauseMenuView::BonusItemObj)
-      .Field("inputGroup", &PauseMenuView::inputGroup);
+      .Field("inputGroup", &PauseMenuView::inputGroup)
+      .Field("Btn_Settings", &PauseMenuView::Btn_Settings)
+      .Field("Txt_Health", &PauseMenuView::Txt_Health)
+      .Field("StatsLayout", &PauseMenuView::StatsLayout)
+      .Field("StatItemObj", &PauseMenuView::StatItemObj);
   ComponentRegistry::Register<GameInfoView>("GameInfoView")
       .Field("Txt_monsterCont", &GameInfoView::Txt_monsterCont)
       .Field("Txt_expPointCount", &GameInfoView::Txt_expPointCount)
@@ -97,6 +105,18 @@ void RegisterUiComponents() {
       .Field("Choose", &SelectSkillView::Choose)
       .Field("inputGroup", &SelectSkillView::inputGroup)
       .Field("Txt_NoChoice", &SelectSkillView::Txt_NoChoice);
+  ComponentRegistry::Register<SettingsView>("SettingsView")
+      .Field("Btn_MusicDown", &SettingsView::Btn_MusicDown)
+      .Field("Btn_MusicUp", &SettingsView::Btn_MusicUp)
+      .Field("Txt_MusicValue", &SettingsView::Txt_MusicValue)
+      .Field("Btn_EffectsDown", &SettingsView::Btn_EffectsDown)
+      .Field("Btn_EffectsUp", &SettingsView::Btn_EffectsUp)
+      .Field("Txt_EffectsValue", &SettingsView::Txt_EffectsValue)
+      .Field("Btn_Fullscreen", &SettingsView::Btn_Fullscreen)
+      .Field("Btn_Language", &SettingsView::Btn_Language)
+      .Field("Btn_DamageNumbers", &SettingsView::Btn_DamageNumbers)
+      .Field("Btn_Close", &SettingsView::Btn_Close)
+      .Field("inputGroup", &SettingsView::inputGroup);
   ComponentRegistry::Register<OpenChestView>("OpenChestView")
       .Field("Btn_OK", &OpenChestView::Btn_OK)
       .Field("Btn_ADToGet", &OpenChestView::Btn_ADToGet)

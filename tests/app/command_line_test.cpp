@@ -111,6 +111,9 @@ TEST_F(CommandLineTest, RefusesBadArgumentsWithAClearMessage) {
       {{"--check-data", "--scene", "UI/MainView"}, "cannot be used with --scene"},
       {{"--frames", "20", "--screenshot", "30:out.png"},
        "--screenshot 30:out.png would never be taken: the run stops after --frames 20"},
+      {{"--frames", "20", "--texts", "30:labels.jsonl"},
+       "--texts 30:labels.jsonl would never be written: the run stops after --frames 20"},
+      {{"--texts", "labels.jsonl"}, "--texts: expected FRAME:FILE"},
   };
   for (const auto& c : cases) {
     auto result = ParseCommandLine(Expand(c.args));

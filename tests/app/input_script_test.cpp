@@ -36,3 +36,35 @@ TEST(InputScriptParse, FingerOutsideTheIntegerRangeIsRefusedNotWrapped) {
     }
   }
 }
+
+TEST(InputScriptParse, ControllerLinesAreReadAndBadOnesNamed) {
+  const struct {
+    const char* line;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {R"({"type":"button","button":"A"})", ""},
+      {R"({"type":"button","button":"DPadLeft"})", ""},
+      {R"({"type":"button","button":"Z"})",
+       "line 1: unknown controller button \"Z\" (A, B, X, Y, Back, Start, LeftStick, RightStick, "
+       "LeftShoulder, RightShoulder, DPadUp, DPadDown, DPadLeft, DPadRight)"},
+      {R"({"type":"axis","axis":"LeftY","value":-1})", ""},
+      {R"({"type":"axis","axis":"LeftY","value":1.5})",
+       "line 1: axis \"value\" must be from -1 to 1"},
+      {R"({"type":"axis","axis":"Up","value":0})",
+       "line 1: unknown controller axis \"Up\" (LeftX, LeftY, RightX, RightY)"},
+      {R"({"type":"controller","event":"removed"})", ""},
+      {R"({"type":"controller"})",
+       "line 1: controller needs \"event\": \"added\" or \"removed\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string error;
+    std::optional<InputScript> script = InputScript::Parse(c.line, error);
+    EXPECT_EQ(script.has_value(), std::string(c.error).empty());
+    EXPECT_EQ(error, c.error);
+  }
+  std::string error;
+  auto script = InputScript::Parse(R"({"type":"button","button":"Start"})", error);
+  ASSERT_TRUE(script);
+  EXPECT_EQ(script->entries().at(0).key, "Pad Start");
+}

@@ -24,6 +24,10 @@
 #include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_animator.h"
+#include "profile/enchance_item.h"
+#include "progression/bonus_type.h"
+#include "weapons/equipment_type.h"
+#include "weapons/skill_upgrade_type.h"
 #include "support/headless_render_world.h"
 
 using namespace engine;
@@ -201,6 +205,7 @@ TEST_F(ResourceAudit, ResourcesTheGameBuildsPathsForExist) {
   for (int i = 1; i <= 7; ++i) pictures.insert("ChapterGround/Ground_" + std::to_string(i));
   // Weapon icons: "SkillIcon/" + each plain weapon key.
   for (int key = 1001; key <= 1015; ++key) pictures.insert("SkillIcon/" + std::to_string(key));
+  pictures.insert("UI/Common/focus");  // the menu focus frame
   // The hero's animation frames: "character/" + hero key + "/" + each name of its lists.
   dispeller::CsvTable heroSprites = ReadTable("charactor_res");
   for (int32_t row = 0; row < heroSprites.GetRowCount(); ++row) {
@@ -332,3 +337,44 @@ TEST_F(ResourceAudit, EveryMonsterOfTheTableHasAnAnimatedTemplate) {
 }
 
 }  // namespace
+
+namespace {
+void CollectKeys(const nlohmann::json& node, std::set<std::string>& keys) {
+  for (const auto& component : node.value("components", nlohmann::json::array()))
+    if (component.value("type", "") == "Text" && component.contains("key"))
+      keys.insert(component["key"].get<std::string>());
+  for (const auto& child : node.value("children", nlohmann::json::array())) CollectKeys(child, keys);
+}
+}  // namespace
+
+// Every text a layout or the code asks the string tables for is there in both languages.
+TEST(StringTables, BothLanguagesHoldEveryKeyTheLayoutsAndTheCodeAsk) {
+  const nlohmann::json zh = ReadJson(kSourceAssets / "Strings" / "zh.json");
+  const nlohmann::json en = ReadJson(kSourceAssets / "Strings" / "en.json");
+  std::set<std::string> asked;
+  for (const std::string& layout : JsonResourcesUnder("UI"))
+    CollectKeys(ReadJson(kSourceAssets / (layout + ".json")), asked);
+  for (const char* top : {"TipsCanvas", "MDebugViewCanvas"})
+    CollectKeys(ReadJson(kSourceAssets / (std::string(top) + ".json")), asked);
+  // Keys the code builds from names: statistics, items, weapons, upgrade rows.
+  for (dispeller::EnchanceType type : dispeller::kAllEnchanceTypes) {
+    const std::string stat = dispeller::EnchanceTypeName(type);
+    for (const char* part : {"", ".value", ".effect"}) asked.insert("stat." + stat + part);
+  }
+  for (dispeller::BonusType type : dispeller::kBonusTypes)
+    asked.insert("bonus." + dispeller::BonusTypeName(type));
+  for (dispeller::EquipmentType type : dispeller::kEquipmentTypes) {
+    asked.insert("weapon." + dispeller::WeaponKeyOf(type));
+    asked.insert("weapon." + dispeller::WeaponKeyOf(type) + ".desc");
+  }
+  for (dispeller::SkillUpgradeType type : dispeller::kSkillUpgradeTypes)
+    asked.insert("upgrade." + std::string(dispeller::SkillUpgradeTypeName(type)));
+  std::vector<std::string> missing;
+  for (const std::string& key : asked)
+    for (const auto* table : {&zh, &en})
+      if (!table->contains(key)) missing.push_back((table == &zh ? "zh: " : "en: ") + key);
+  EXPECT_EQ(missing, std::vector<std::string>{});
+  // The two tables translate the same keys.
+  for (const auto& [key, text] : zh.items()) EXPECT_TRUE(en.contains(key)) << "en lacks " << key;
+  for (const auto& [key, text] : en.items()) EXPECT_TRUE(zh.contains(key)) << "zh lacks " << key;
+}

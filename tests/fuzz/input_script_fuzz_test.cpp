@@ -39,7 +39,11 @@ const std::vector<std::string>& Seeds() {
 )",
       "{\"frame\":3,\"type\":\"quit\"}\r\n{\"frame\":1,\"type\":\"key\",\"key\":\"Escape\"}\r\n",
       R"({"frame":2,"type":"press","x":0,"y":0,"finger":2}
-{"frame":2,"type":"release","x":0,"y":0,"finger":2})"};
+{"frame":2,"type":"release","x":0,"y":0,"finger":2})",
+      R"({"frame":5,"type":"controller","event":"added"}
+{"frame":6,"type":"axis","axis":"LeftX","value":-0.75}
+{"frame":7,"type":"button","button":"A"}
+{"frame":8,"type":"controller","event":"removed"})"};
   return seeds;
 }
 
@@ -114,6 +118,18 @@ void ExpectFaithful(const InputScript& script, const std::string& text) {
       case Kind::Key:
         EXPECT_EQ(type, "key");
         EXPECT_EQ(entry.key, line["key"].get<std::string>());
+        break;
+      case Kind::Button:
+        EXPECT_EQ(type, "button");
+        EXPECT_EQ(entry.key, "Pad " + line["button"].get<std::string>());
+        break;
+      case Kind::Axis:
+        EXPECT_EQ(type, "axis");
+        EXPECT_GE(entry.value, -1);
+        EXPECT_LE(entry.value, 1);
+        break;
+      case Kind::Controller:
+        EXPECT_EQ(type, "controller");
         break;
       case Kind::Quit:
         EXPECT_EQ(type, "quit");

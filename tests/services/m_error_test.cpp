@@ -5,6 +5,7 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/strings.h"
 #include "services/m_debug_tips.h"
 #include "services/m_sdk_behaviour.h"
 #include "services_fixture.h"
@@ -35,6 +36,15 @@ TEST(MError, TextsInBothLanguagesAndBuilds) {
   for (const Case& c : cases) {
     EXPECT_EQ(c.error.GetText(*c.texts, c.development), c.expected);
   }
+}
+
+TEST(MError, TheTipsFollowTheLanguageOnScreen) {
+  engine::Strings::SetLanguage("en");
+  EXPECT_EQ(&MError::Text(), &MError::Text_EN);
+  EXPECT_EQ(MError::From(MErrorCode::AdNotReady).GetText().substr(0, 12), "Ad not ready");
+  engine::Strings::SetLanguage("zh");
+  EXPECT_EQ(&MError::Text(), &MError::Text_ZHCHS);
+  engine::Strings::Reset();
 }
 
 class Tips : public ServicesWorld {};

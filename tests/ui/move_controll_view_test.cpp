@@ -155,9 +155,14 @@ TEST_F(MoveControllViewTest, SteeringKeysGiveAUnitDirection) {
   struct Case {
     std::initializer_list<const char*> keys;
     Vector2 direction;
+    Vector2 stick{0, 0};
   };
   const float d = 0.70710678f;
   const Case cases[] = {
+      {{"Pad DPadUp", "Pad DPadRight"}, {d, d}},
+      {{}, {0.6f, 0.8f}, {0.3f, 0.4f}},        // a tilted stick steers its way at full speed
+      {{"Left"}, {-1, 0}, {0.1f, 0.1f}},       // inside the dead zone the keys steer
+      {{"Left"}, {0, -1}, {0, -0.9f}},         // a tilted stick wins over the keys
       {{}, {0, 0}},
       {{"D"}, {1, 0}},
       {{"Left"}, {-1, 0}},
@@ -170,6 +175,8 @@ TEST_F(MoveControllViewTest, SteeringKeysGiveAUnitDirection) {
   for (const Case& c : cases) {
     engine::Input::Reset();
     for (const char* key : c.keys) engine::Input::PushKey(key, true);
+    engine::Input::PushAxis("LeftX", c.stick.x);
+    engine::Input::PushAxis("LeftY", c.stick.y);
     Frames(1);
     const Vector2 got = MoveControllView::KeyboardDirection();
     EXPECT_NEAR(got.x, c.direction.x, 1e-5f) << c.keys.size();

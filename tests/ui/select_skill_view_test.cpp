@@ -6,6 +6,7 @@
 
 #include "battlefield/battlefield_scene_world.h"
 #include "platform/engine/log.h"
+#include "platform/engine/strings.h"
 #include "progression/bonus.h"
 #include "ui/held_item_rows.h"
 
@@ -107,6 +108,42 @@ TEST_F(SelectSkillViewTest, TwoCandidatesAreBothShownWeaponFirstWithMaxMark) {
   ASSERT_TRUE(row);
   EXPECT_EQ(row->FindDeep("Txt_Before")->GetComponent<engine::Text>()->text, "-10%");
   EXPECT_EQ(row->FindDeep("Txt_After")->GetComponent<engine::Text>()->text, "-15%");
+}
+
+// Cards say what they give in the language on screen: the shield what it absorbs, an item its
+// effect with a unit.
+TEST_F(SelectSkillViewTest, CardsNameTheirEffectInTheChosenLanguage) {
+  const struct {
+    const char* language;
+    const char* shieldDescription;
+    const char* itemEffect;
+  } cases[] = {
+      {"en", "Wraps you in a shield that absorbs up to 20 damage for 5 s.", "−5 % cooldown"},
+      {"zh", "护盾包裹你，在 5 秒内吸收最多 20 点伤害。", "冷却 −5 %"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.language);
+    engine::Strings::SetLanguage(c.language);
+    // A new shield and the cooldown item; then, owned, the shield's upgrade card.
+    MaxEverything();
+    SetWeapon(EquipmentType::Shield, 0);
+    roster().ActivingEquipmentItems.clear();
+    SetItem(BonusType::CDR, 2);
+    SelectSkillView* view = OpenChoice();
+    ASSERT_TRUE(view);
+    ASSERT_EQ(view->selectingEquipments.size(), 1u);
+    engine::GameObject* shield = view->selectingEquipments[0].get();
+    EXPECT_EQ(shield->FindDeep("Txt_Description")->GetComponent<engine::Text>()->text,
+              c.shieldDescription);
+    engine::GameObject* item = view->selectingBonuses.at(0).get();
+    EXPECT_EQ(item->FindDeep("UpgradeList")->GetChild(1)->FindDeep("Txt_Name")
+                  ->GetComponent<engine::Text>()->text,
+              c.itemEffect);
+    UIManager::Instance().DestroyAllView();
+    roster().OnGameEnd();
+    roster().Init();
+  }
+  engine::Strings::Reset();
 }
 
 TEST_F(SelectSkillViewTest, ConfirmNeedsASelectionThenAppliesItAndResumes) {

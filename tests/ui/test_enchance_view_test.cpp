@@ -54,7 +54,7 @@ TEST_F(TestEnchanceViewTest, TheTabShowsEveryEnhancementInOrderWithLevelValueAnd
   }
   EXPECT_TRUE(view->gameObject()->activeInHierarchy());
   EXPECT_EQ(Entry("Damage").txt_level->text, "0/5");
-  EXPECT_EQ(Entry("Damage").txt_info->text, "0");
+  EXPECT_EQ(Entry("Damage").txt_info->text, "+0 %");
   EXPECT_EQ(Entry("Damage").txt_IncreaseButton->text, "8000");
   EXPECT_EQ(Entry("Armor").txt_IncreaseButton->text, "14000");
   EXPECT_EQ(view->Txt_CoinNum->text, "0");
@@ -69,7 +69,7 @@ TEST_F(TestEnchanceViewTest, BuyingSpendsGoldOnceAffordableAndKeepsTheProfileInS
   damage.btn_increase->Click();
   EXPECT_EQ(Player::Instance().playerInfo.Coin, 1000);
   EXPECT_EQ(damage.txt_level->text, "1/5");
-  EXPECT_EQ(damage.txt_info->text, "0.2");
+  EXPECT_EQ(damage.txt_info->text, "+0.2 %");
   EXPECT_EQ(damage.txt_IncreaseButton->text, "10000");
   EXPECT_FALSE(damage.btn_increase->interactable);
   EXPECT_TRUE(damage.Img_Icon->gameObject()->FindChild("LevelUpPart")->activeSelf());

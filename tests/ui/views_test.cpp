@@ -34,6 +34,8 @@ class ViewLayoutsTest : public UiTestWorld {
     RegisterUiComponents();
     std::filesystem::copy(DISPELLER_SOURCE_DIR "/assets/UI", folder_.Path() / "UI",
                           std::filesystem::copy_options::recursive);
+    std::filesystem::copy(DISPELLER_SOURCE_DIR "/assets/Strings", folder_.Path() / "Strings",
+                          std::filesystem::copy_options::recursive);
     for (const char* sound : {"ButtonClip", "ViewChain", "BattleBGM", "MainBGM", "BossIncoming"})
       Write(std::string("Audio/") + sound + ".wav", "silent");
     engine::Resources::SetRoot(folder_.Path());

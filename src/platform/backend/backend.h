@@ -43,6 +43,8 @@ class Backend {
   /// Switches the window between fullscreen and windowed.
   virtual void ToggleFullscreen() = 0;
   virtual bool IsFullscreen() const = 0;
+  /// The window's size in screen pixels while it is windowed; false when fullscreen or headless.
+  virtual bool WindowedSize(int& width, int& height) const = 0;
   virtual bool IsHeadless() const = 0;
   /// Number of geometry submissions the last Present made (one per DrawBatch).
   virtual int LastGeometryCalls() const = 0;

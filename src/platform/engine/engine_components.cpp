@@ -106,6 +106,7 @@ void RegisterEngineComponents() {
       .Field("uvRect", &RawImage::uvRect);
   RegisterGraphic<Text>("Text")
       .Field("text", &Text::text)
+      .Field("key", &Text::key)
       .Field("fontSize", &Text::fontSize)
       .Field("bold", &Text::bold)
       .Field("wrap", &Text::wrap)

@@ -5,6 +5,7 @@
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/strings.h"
 
 namespace engine {
 namespace {
@@ -177,6 +178,18 @@ void RawImage::Draw(DrawContext& ctx) {
   }
 }
 
+void Text::SetKey(std::string textKey) {
+  key = std::move(textKey);
+  localizedVersion_ = 0;
+  Localize();
+}
+
+void Text::Localize() {
+  if (key.empty() || localizedVersion_ == Strings::Version()) return;
+  text = Strings::Get(key);
+  localizedVersion_ = Strings::Version();
+}
+
 Vector2 Text::PreferredSize() const {
   RenderDevice* device = GetRenderDevice();
   if (!device || text.empty()) return {};
@@ -184,6 +197,7 @@ Vector2 Text::PreferredSize() const {
 }
 
 void Text::Draw(DrawContext& ctx) {
+  Localize();
   RenderDevice* device = GetRenderDevice();
   if (!device || text.empty()) return;
   Color c = DrawColor(*this, ctx.alpha);

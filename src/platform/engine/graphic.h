@@ -75,6 +75,9 @@ enum class TextAnchor {
 class Text : public Graphic {
  public:
   std::string text;
+  /// When set, `text` is the string table's text of this key in the current language, looked up
+  /// again whenever the language changes. Code that writes `text` itself leaves it empty.
+  std::string key;
   int fontSize = 36;
   bool bold = false;
   TextAnchor alignment = TextAnchor::MiddleCenter;
@@ -85,9 +88,17 @@ class Text : public Graphic {
   Color outlineColor{0, 0, 0, 0.8f};
 
   Text() { raycastTarget = false; }
+  void Awake() override { Localize(); }
   void Draw(DrawContext& context) override;
+  /// Shows the text of `textKey` from now on.
+  void SetKey(std::string textKey);
+  /// Brings `text` up to date with `key` and the current language.
+  void Localize();
   /// Size of the rendered text in pixels (0 without a render device).
   Vector2 PreferredSize() const;
+
+ private:
+  unsigned localizedVersion_ = 0;
 };
 
 /// What a graphic needs while it draws.

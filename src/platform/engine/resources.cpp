@@ -7,6 +7,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render_device.h"
+#include "platform/engine/strings.h"
 
 namespace engine {
 namespace {
@@ -42,6 +43,7 @@ void Resources::ClearCache() {
   TheCache().templates.clear();
   TheCache().sprites.clear();
   TheCache().clips.clear();
+  Strings::ClearTables();
 }
 
 std::optional<std::filesystem::path> Resources::Resolve(const std::string& path,

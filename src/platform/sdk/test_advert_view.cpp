@@ -4,7 +4,9 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 
 namespace platform {
@@ -45,7 +47,23 @@ TestAdvertView* TestAdvertView::Open(AdFormat format, const std::string& unit,
   return view;
 }
 
+namespace {
+// Adverts on screen: counted from their creation to their closing or destruction.
+int showing = 0;
+}  // namespace
+
+bool TestAdvertView::IsShowing() { return showing > 0; }
+
+void TestAdvertView::StopCounting() {
+  if (counted_) --showing;
+  counted_ = false;
+}
+
+void TestAdvertView::OnDestroy() { StopCounting(); }
+
 void TestAdvertView::Awake() {
+  ++showing;
+  counted_ = true;
   if (engine::Button* close = Btn_Close.get())
     close->AddListener([self = RefAs<TestAdvertView>()] {
       if (TestAdvertView* view = self.get()) view->CloseAdvert();
@@ -53,7 +71,13 @@ void TestAdvertView::Awake() {
 }
 
 void TestAdvertView::Update() {
-  if (closed_ || completed_) return;
+  if (closed_) return;
+  for (const char* key : {"Return", "Escape", "Pad A", "Pad B"})
+    if (engine::Input::TakeKeyDown(key)) {
+      CloseAdvert();
+      return;
+    }
+  if (completed_) return;
   remaining_ -= engine::Time::deltaTime;
   if (remaining_ > 0) {
     RefreshTexts();
@@ -69,6 +93,7 @@ void TestAdvertView::Update() {
 void TestAdvertView::CloseAdvert() {
   if (closed_) return;
   closed_ = true;
+  StopCounting();
   if (!completed_ && format_ == AdFormat::Rewarded)
     engine::Log::Info("测试广告提前关闭，不发放奖励");
   AdMediation::Instance().OnAdvertClosed(format_, unit_, info_);
@@ -76,12 +101,13 @@ void TestAdvertView::CloseAdvert() {
 }
 
 void TestAdvertView::RefreshTexts() {
+  const bool rewarded = format_ == AdFormat::Rewarded;
   if (engine::Text* title = Txt_Title.get())
-    title->text = std::string(format_ == AdFormat::Rewarded ? "激励广告" : "插屏广告") + " (测试)";
+    title->text = engine::Strings::Get(rewarded ? "advert.rewarded" : "advert.interstitial");
   engine::Text* countdown = Txt_Countdown.get();
   if (!countdown) return;
   if (completed_) {
-    countdown->text = format_ == AdFormat::Rewarded ? "奖励已获得，可以关闭" : "广告结束，可以关闭";
+    countdown->text = engine::Strings::Get(rewarded ? "advert.rewardGranted" : "advert.finished");
   } else {
     countdown->text = std::to_string(static_cast<int>(std::ceil(remaining_)));
   }

@@ -29,15 +29,20 @@ class TestAdvertView : public engine::Component {
   static void Register();
 
   void Awake() override;
+  void OnDestroy() override;
   void Update() override;
-  /// Closes the advert (the close button's action).
+  /// Closes the advert (the close button's action; also Enter, Esc and a controller's A or B,
+  /// so a player without a pointer can close it).
   void CloseAdvert();
+  /// Whether an advert is on screen now; the menus below take no keys meanwhile.
+  static bool IsShowing();
 
   float remaining() const { return remaining_; }
   bool completed() const { return completed_; }
 
  private:
   void RefreshTexts();
+  void StopCounting();
 
   AdFormat format_ = AdFormat::Interstitial;
   std::string unit_;
@@ -46,6 +51,7 @@ class TestAdvertView : public engine::Component {
   bool autoClose_ = true;
   bool completed_ = false;
   bool closed_ = false;
+  bool counted_ = false;
 };
 
 }  // namespace platform

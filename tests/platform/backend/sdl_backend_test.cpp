@@ -208,3 +208,44 @@ TEST_F(SdlBackendTest, MixerDeviceKnowsLengthsAndVoices) {
 }
 
 }  // namespace
+
+// A controller's events reach the same key and axis state the keyboard and the steering read.
+TEST_F(SdlBackendTest, ControllerButtonsAreKeysAndSticksAreAxesWithUpPositive) {
+  SDL_Event button{};
+  button.type = SDL_CONTROLLERBUTTONDOWN;
+  button.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+  Push(button);
+  SDL_Event axis{};
+  axis.type = SDL_CONTROLLERAXISMOTION;
+  axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+  axis.caxis.value = -32767;  // pushed forward
+  Push(axis);
+  Pump();
+  EXPECT_TRUE(Input::GetKeyDown("Pad A"));
+  EXPECT_FLOAT_EQ(Input::GetAxis("LeftY"), 1.0f);
+  button.type = SDL_CONTROLLERBUTTONUP;
+  Push(button);
+  // A removal of a controller never opened changes nothing.
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 12345;
+  Push(removed);
+  Pump();
+  EXPECT_FALSE(Input::GetKey("Pad A"));
+  EXPECT_FALSE(Input::ControllerRemovedThisFrame());
+  Input::Reset();
+}
+
+// The size the settings remember is the windowed one; fullscreen reports none.
+TEST_F(SdlBackendTest, TheWindowedSizeIsReportedOnlyWhileWindowed) {
+  Open(600, 1000);
+  int width = 0, height = 0;
+  ASSERT_TRUE(backend_->WindowedSize(width, height));
+  EXPECT_EQ(width, 600);
+  EXPECT_EQ(height, 1000);
+  backend_->ToggleFullscreen();
+  backend_->PumpEvents();
+  if (backend_->IsFullscreen()) {
+    EXPECT_FALSE(backend_->WindowedSize(width, height));
+  }
+}

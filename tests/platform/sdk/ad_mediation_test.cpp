@@ -7,6 +7,7 @@
 
 #include "platform/engine/canvas.h"
 #include "platform/engine/component_registry.h"
+#include "platform/engine/input.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/world.h"
 #include "platform/sdk/test_advert_view.h"
@@ -61,9 +62,11 @@ TEST_F(AdMediationTest, RewardedPaysOnlyWhenTheCountdownRunsOut) {
     const char* name;
     int framesBeforeClose;  // -1: let it run out and close itself
     std::vector<std::string> expected;
+    const char* closeKey = nullptr;  // closed with this key instead of the close button
   };
   const std::vector<Case> cases = {
       {"closed early", 120, {"REWARDED displayed", "REWARDED hidden"}},
+      {"closed with a controller", 120, {"REWARDED displayed", "REWARDED hidden"}, "Pad B"},
       {"watched", -1, {"REWARDED displayed", "REWARDED reward", "REWARDED hidden"}},
   };
   for (const Case& c : cases) {
@@ -75,9 +78,16 @@ TEST_F(AdMediationTest, RewardedPaysOnlyWhenTheCountdownRunsOut) {
     ASSERT_TRUE(sdk().IsShowing());
     platform::TestAdvertView* view = OpenAdvert();
     ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(platform::TestAdvertView::IsShowing());
     if (c.framesBeforeClose >= 0) {
       Frames(c.framesBeforeClose);
-      view->CloseAdvert();
+      if (c.closeKey) {
+        engine::Input::PushKey(c.closeKey, true);
+        Frames(1);
+        engine::Input::PushKey(c.closeKey, false);
+      } else {
+        view->CloseAdvert();
+      }
       Frames(1);
     } else {
       Frames(60 * 5 - 2);
@@ -88,6 +98,7 @@ TEST_F(AdMediationTest, RewardedPaysOnlyWhenTheCountdownRunsOut) {
     EXPECT_FALSE(sdk().IsShowing());
     EXPECT_FALSE(sdk().IsReady("rv")) << "a shown advert is used up";
     EXPECT_EQ(OpenAdvert(), nullptr);
+    EXPECT_FALSE(platform::TestAdvertView::IsShowing());
   }
 }
 

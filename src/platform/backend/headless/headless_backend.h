@@ -23,6 +23,7 @@ class HeadlessBackend : public Backend {
   bool HasFocus() const override { return true; }
   void ToggleFullscreen() override {}
   bool IsFullscreen() const override { return false; }
+  bool WindowedSize(int&, int&) const override { return false; }
   bool IsHeadless() const override { return true; }
   int LastGeometryCalls() const override { return device_->LastGeometryCalls(); }
 

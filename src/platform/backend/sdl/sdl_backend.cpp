@@ -60,6 +60,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const BackendOptions& options, st
     Log::Error("No audio device (" + audioError + "); playing without sound");
     backend->audio_ = std::make_unique<SilentAudioDevice>();
   }
+  backend->controllers_ = std::make_unique<GameControllers>();
   return backend;
 }
 
@@ -85,6 +86,7 @@ void SdlBackend::ReleasePointers() {
 }
 
 void SdlBackend::HandleEvent(const SDL_Event& e) {
+  if (controllers_ && controllers_->HandleEvent(e)) return;
   switch (e.type) {
     case SDL_QUIT:
       quit_ = true;
@@ -173,6 +175,13 @@ void SdlBackend::Present(const DrawList& list, bool) {
 
 bool SdlBackend::IsFullscreen() const {
   return (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool SdlBackend::WindowedSize(int& width, int& height) const {
+  const Uint32 flags = SDL_GetWindowFlags(window_.get());
+  if (flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) return false;
+  SDL_GetWindowSize(window_.get(), &width, &height);
+  return width > 0 && height > 0;
 }
 
 void SdlBackend::ToggleFullscreen() {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend/backend.h"
+#include "platform/backend/sdl/game_controllers.h"
 #include "platform/backend/sdl/sdl_ptr.h"
 #include "platform/backend/sdl/sdl_render_device.h"
 
@@ -25,6 +26,7 @@ class SdlBackend : public Backend {
   bool HasFocus() const override { return hasFocus_; }
   void ToggleFullscreen() override;
   bool IsFullscreen() const override;
+  bool WindowedSize(int& width, int& height) const override;
   bool IsHeadless() const override { return false; }
   int LastGeometryCalls() const override { return device_->LastGeometryCalls(); }
 
@@ -45,6 +47,7 @@ class SdlBackend : public Backend {
   SdlPtr<SDL_Window> window_;
   std::unique_ptr<SdlRenderDevice> device_;
   std::unique_ptr<AudioDevice> audio_;
+  std::unique_ptr<GameControllers> controllers_;
   bool quit_ = false;
   bool hasFocus_ = true;
   bool mouseDown_ = false;
