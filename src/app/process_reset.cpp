@@ -12,6 +12,7 @@
 #include "frame/gaming_event_manager.h"
 #include "frame/run_reset.h"
 #include "frame/time_manager.h"
+#include "platform/dispatch/main_thread_dispatcher.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/component_registry.h"
@@ -96,6 +97,7 @@ void DestroyManagers() {
   Zelk::ConfigManager::ResetInstance();
   Zelk::MDebug::Reset();
   platform::AdMediation::Reset();
+  platform::MainThreadDispatcher::Instance().Clear();
 }
 
 void ResetEngine() {
