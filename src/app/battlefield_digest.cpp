@@ -20,7 +20,9 @@ class Fnv1a {
     }
   }
   // Fixed point, so that the digest names the play and not the last bits of a float.
-  void Add(float value) { Add(static_cast<int64_t>(std::llround(static_cast<double>(value) * 1000))); }
+  void Add(float value) {
+    Add(static_cast<int64_t>(std::llround(static_cast<double>(value) * 1000)));
+  }
   void Add(engine::Vector2 point) {
     Add(point.x);
     Add(point.y);
@@ -50,7 +52,8 @@ uint64_t BattlefieldDigest() {
   digest.Add(live);
   if (scene)
     for (const auto& monster : scene->monsters)
-      if (monster && monster->gameObject()) digest.Add(monster->gameObject()->rect.anchoredPosition);
+      if (monster && monster->gameObject())
+        digest.Add(monster->gameObject()->rect.anchoredPosition);
   return digest.hash();
 }
 

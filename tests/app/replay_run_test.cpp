@@ -34,15 +34,14 @@ std::vector<std::string> Digests(uint32_t seed) {
   TempFolder data;
   const auto assets = testing_support::SturdyHeroAssets(data);
   const auto script = data.Write("input.jsonl", kScript);
-  const auto result = RunProgram("--headless --frames 420 --digest 60 --seed " +
-                                 std::to_string(seed) + " --data-dir " + Quote(data.Path().string()) +
-                                 " --assets " + Quote(assets.string()) + " --input " +
-                                 Quote(script.string()) + " --log " + Quote((data / "run.log").string()));
+  const auto result = RunProgram(
+      "--headless --frames 420 --digest 60 --seed " + std::to_string(seed) + " --data-dir " +
+      Quote(data.Path().string()) + " --assets " + Quote(assets.string()) + " --input " +
+      Quote(script.string()) + " --log " + Quote((data / "run.log").string()));
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   const auto log = ReadLog(data / "run.log");
   std::vector<std::string> digests;
-  for (const auto* line : Matching(log, "Battlefield digest "))
-    digests.push_back(line->text);
+  for (const auto* line : Matching(log, "Battlefield digest ")) digests.push_back(line->text);
   return digests;
 }
 
@@ -68,12 +67,9 @@ TEST(Replay, OneSeedAndScriptPlayTheSameTwiceAndAnotherSeedPlaysOtherwise) {
 // to alter play must leave them as they are.
 TEST(Replay, TheShortScriptPlaysAsPinned) {
   const std::vector<std::string> kPinned = {
-      "Battlefield digest 60: 88201fb960ff6465",
-      "Battlefield digest 120: cf8abfe0f941255c",
-      "Battlefield digest 180: ba11cee26606ba61",
-      "Battlefield digest 240: d30ef1727764bc7a",
-      "Battlefield digest 300: e8111b2fd50a0539",
-      "Battlefield digest 360: 2fc96e0059502058",
+      "Battlefield digest 60: 88201fb960ff6465",  "Battlefield digest 120: cf8abfe0f941255c",
+      "Battlefield digest 180: ba11cee26606ba61", "Battlefield digest 240: d30ef1727764bc7a",
+      "Battlefield digest 300: e8111b2fd50a0539", "Battlefield digest 360: 2fc96e0059502058",
       "Battlefield digest 420: e794ee0f4a5fbe2e",
   };
   const std::vector<std::string> now = Digests(7);

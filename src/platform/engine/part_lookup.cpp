@@ -7,7 +7,8 @@
 
 namespace engine {
 
-void LogMissingPart(const GameObject& root, std::string_view path, const std::type_info* component) {
+void LogMissingPart(const GameObject& root, std::string_view path,
+                    const std::type_info* component) {
   const std::string where = root.PathName() + "/" + std::string(path);
   if (component)
     Log::Error("Missing part: \"" + where + "\" has no " + ReadableTypeName(*component) +

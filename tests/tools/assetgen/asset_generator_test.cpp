@@ -67,11 +67,11 @@ TEST(AssetGeneratorProgram, HelpIsShownAndBadArgumentsAreRefused) {
     int status;
     const char* says;
   };
-  for (const Case& c : {Case{"--help", 0, "usage: dispeller_assetgen --manifest DIR --out DIR"},
-                        Case{"-h", 0, "--jobs N"},
-                        Case{"--manifest", 2, "missing value after --manifest"},
-                        Case{"--colour red", 2, "unknown option --colour"},
-                        Case{"--out x", 2, "--manifest is required"}}) {
+  for (const Case& c :
+       {Case{"--help", 0, "usage: dispeller_assetgen --manifest DIR --out DIR"},
+        Case{"-h", 0, "--jobs N"}, Case{"--manifest", 2, "missing value after --manifest"},
+        Case{"--colour red", 2, "unknown option --colour"},
+        Case{"--out x", 2, "--manifest is required"}}) {
     SCOPED_TRACE(c.arguments);
     const auto result = testing_support::RunBinary(DISPELLER_ASSETGEN, c.arguments);
     EXPECT_EQ(result.exitStatus, c.status) << result.output;
