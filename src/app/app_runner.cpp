@@ -9,6 +9,7 @@
 #include "app/bench_runner.h"
 #include "app/game_boot.h"
 #include "app/label_dump.h"
+#include "app/layout_check.h"
 #include "data/data_check.h"
 #include "platform/device/device_info.h"
 #include "platform/engine/application.h"
@@ -22,6 +23,7 @@
 #include "platform/engine/time.h"
 #include "platform/engine/ui_renderer.h"
 #include "platform/engine/world.h"
+#include "platform/net/http_client.h"
 #include "platform/prefs/prefs.h"
 #include "profile/game_settings.h"
 
@@ -33,6 +35,7 @@ namespace {
 // A window run's frame step is real time, capped so a stall (dragging the window, a debugger)
 // does not turn into one huge step.
 constexpr float kMaxWindowStep = 0.1f;
+constexpr double kMaxNetworkWaitSeconds = 60;
 
 }  // namespace
 
@@ -42,16 +45,50 @@ int AppRunner::Fail(const std::string& message) {
 }
 
 int AppRunner::Run() {
+  if (std::optional<int> failed = Start()) return *failed;
+  int status = 0;
+  if (!OpenStartContent()) {
+    status = 1;
+  } else if (commandLine_.headless) {
+    RunHeadless();
+  } else {
+    RunWindow();
+  }
+  return Finish(status);
+}
+
+int AppRunner::Finish(int status) {
+  if (bench_ && !bench_->Report(std::cout)) status = 1;
+  Quit();
+  for (const std::string& failure : screenshotFailures_) {
+    std::cerr << "dispeller: --screenshot: " << failure << "\n";
+    status = 1;
+  }
+  return status;
+}
+
+std::optional<int> AppRunner::Start() {
   std::string error;
   if (commandLine_.log) {
     logFile_ = LogFileSink::Open(*commandLine_.log, error);
     if (!logFile_) return Fail(error);
   }
   const std::filesystem::path assets = commandLine_.assets.value_or(DefaultAssetsRoot());
-  if (commandLine_.checkData) return RunDataCheck(assets, std::cout);
+  if (commandLine_.checkData) {
+    const int tables = RunDataCheck(assets, std::cout);
+    const int layouts = RunLayoutCheck(assets, std::cout);
+    return tables != 0 || layouts != 0 ? 1 : 0;
+  }
 
   if (!platform::DeviceInfo::Configure(DeviceSettingsFrom(commandLine_), error))
     return Fail(error);
+  bool heldElsewhere = false;
+  dataFolderLock_ = platform::DataFolderLock::Acquire(
+      platform::DeviceInfo::Current().PersistentDataPath(), error, heldElsewhere);
+  if (heldElsewhere) return Fail(error);
+  // A folder where not even the lock file can be made cannot take a save either; the game still
+  // plays, and the failed saves are reported as they happen.
+  if (!dataFolderLock_) std::cerr << "dispeller: " << error << "; running without the lock\n";
   std::error_code ec;
   if (!std::filesystem::is_directory(assets, ec))
     return Fail("the assets folder \"" + assets.string() + "\" does not exist; build it with ./play");
@@ -104,18 +141,7 @@ int AppRunner::Run() {
   engine::FrameLoop::ResetClock();
   engine::RegisterEngineComponents();
   RegisterGameComponents();
-
-  int status = 0;
-  if (!OpenStartContent()) {
-    status = 1;
-  } else if (commandLine_.headless) {
-    RunHeadless();
-  } else {
-    RunWindow();
-  }
-  if (bench_ && !bench_->Report(std::cout)) status = 1;
-  Quit();
-  return status;
+  return std::nullopt;
 }
 
 // A layout brings its own canvas; a template (a monster, a pickup) has none and would not be
@@ -163,12 +189,15 @@ void AppRunner::Draw() {
   if (!screenshot) return;
   for (const ScreenshotRequest& request : commandLine_.screenshots) {
     if (request.frame != frame) continue;
-    if (backend_->renderer().SaveScreenshot(request.file.string()))
+    if (backend_->renderer().SaveScreenshot(request.file.string())) {
       engine::Log::Info("Screenshot of frame " + std::to_string(frame) + ": " +
                         request.file.string());
-    else
-      engine::Log::Error("Screenshot of frame " + std::to_string(frame) + " could not be written to " +
-                         request.file.string());
+    } else {
+      const std::string failure = "frame " + std::to_string(frame) +
+                                  " could not be written to " + request.file.string();
+      engine::Log::Error("Screenshot of " + failure);
+      screenshotFailures_.push_back(failure);
+    }
   }
 }
 
@@ -188,6 +217,7 @@ bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
   engine::Application::isFocused = backend_->HasFocus();
+  pauseWatch_.Update(backend_->HasFocus(), backend_->IsMinimized());
   if (script_ && script_->Apply(frame)) keepGoing = false;
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless())
     GameSettings::Instance().SetFullscreen(!backend_->IsFullscreen());
@@ -212,6 +242,11 @@ bool AppRunner::Frame(float deltaTime) {
 void AppRunner::RunHeadless() {
   const float step = 1.0f / static_cast<float>(commandLine_.fps);
   while (Frame(step)) {
+    // A fixed-step run does not race the network: the next frame starts once the answers to
+    // this frame's requests are in (each request's own timeout bounds the wait).
+    if (!platform::HttpClient::WaitForProcessClient(kMaxNetworkWaitSeconds))
+      engine::Log::Error("headless run: a network request is still unanswered after " +
+                         std::to_string(static_cast<int>(kMaxNetworkWaitSeconds)) + " s");
   }
 }
 

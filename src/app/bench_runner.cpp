@@ -15,12 +15,15 @@
 #include "battlefield/charactor.h"
 #include "battlefield/monster_generate.h"
 #include "battlefield/my_scene_manager.h"
+#include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/game_manager.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
+#include "platform/dispatch/main_thread_dispatcher.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/time.h"
+#include "progression/gaming_data_manager.h"
 #include "ui/ui_manager.h"
 #include "weapons/equipment_factory.h"
 #include "weapons/equipment_manager.h"
@@ -126,6 +129,7 @@ void BenchRunner::Step(float deltaTime) {
       MySceneManager* scene = MySceneManager::Instance();
       if (scene && scene->charactor && TimeManager::Instance().isUpdating) {
         MakeHeroUnhurt();
+        KeepViewsClosed();
         EquipLoadout();
         phase_ = Phase::Running;
       } else if (engine::Time::time - startTime_ > kStartTimeout) {
@@ -143,8 +147,12 @@ void BenchRunner::Step(float deltaTime) {
     return;
   }
 
-  TopUp();
-  liveMonsters_.push_back(static_cast<int64_t>(MySceneManager::Instance()->monsters.size()));
+  // The top-up runs first thing inside the measured frame (the main-thread queue is drained
+  // at its start), so replacing the frame's kills is part of the frame's cost.
+  platform::MainThreadDispatcher::Instance().Enqueue([this] {
+    TopUp();
+    liveMonsters_.push_back(static_cast<int64_t>(MySceneManager::Instance()->monsters.size()));
+  });
   if (counterFd_ >= 0) {
     ioctl(counterFd_, PERF_EVENT_IOC_RESET, 0);
     ioctl(counterFd_, PERF_EVENT_IOC_ENABLE, 0);
@@ -164,6 +172,17 @@ void BenchRunner::Step(float deltaTime) {
 void BenchRunner::MakeHeroUnhurt() {
   Charactor* hero = MySceneManager::Instance()->charactor.get();
   if (hero) hero->getHurtListener.Cancel();
+}
+
+void BenchRunner::KeepViewsClosed() {
+  // The hero still gathers experience, but with the run's "LevelUp" listener off the bus no
+  // level-up choice opens; asleep, the chest pass keeps its lane place and opens no chest view.
+  GamingDataManager& data = GamingDataManager::Instance();
+  if (!data.levelUplistener.empty()) {
+    GamingEventManager::Instance().CancleRegisterEvent("LevelUp", data.levelUplistener);
+    data.levelUplistener.clear();
+  }
+  if (Charactor* hero = MySceneManager::Instance()->charactor.get()) hero->chestFunc.Sleep();
 }
 
 void BenchRunner::TopUp() {
@@ -190,10 +209,13 @@ bool BenchRunner::Report(std::ostream& out) const {
   out << "bench: chapter " << kChapter << ", " << monsters_ << " monsters kept live (median "
       << Median(live) << " live), " << window.size() << " of " << nanoseconds_.size()
       << " measured frames in the median\n";
-  out << "bench: frame logic (engine::FrameLoop::Step) median " << Median(window) << " ns\n";
-  if (!instructions_.empty())
-    out << "bench: frame logic median " << Median(LastWindow(instructions_, kMedianWindow))
-        << " instructions\n";
+  out << "bench: frame logic (engine::FrameLoop::Step) median " << Median(window) << " ns, worst "
+      << *std::max_element(window.begin(), window.end()) << " ns\n";
+  if (!instructions_.empty()) {
+    const std::vector<int64_t> counted = LastWindow(instructions_, kMedianWindow);
+    out << "bench: frame logic median " << Median(counted) << " instructions, worst "
+        << *std::max_element(counted.begin(), counted.end()) << " instructions\n";
+  }
   else
     out << "bench: instructions not counted (" << counterProblem_ << ")\n";
   if (failed_) out << "bench: stopped early: " << failure_ << "\n";

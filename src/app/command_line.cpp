@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "app/bench_runner.h"
+
 #include <charconv>
 #include <fstream>
 #include <functional>
@@ -44,6 +46,9 @@ Error CheckReadableFile(std::string_view option, const fs::path& file) {
     return std::string(option) + ": " + Quoted(file.string()) + " does not exist";
   if (fs::is_directory(file, ec))
     return std::string(option) + ": " + Quoted(file.string()) + " is a folder, not a file";
+  // A pipe would block the start and a device could stream without end.
+  if (!fs::is_regular_file(file, ec))
+    return std::string(option) + ": " + Quoted(file.string()) + " is not a regular file";
   std::ifstream in(file, std::ios::binary);
   if (!in) return std::string(option) + ": cannot read " + Quoted(file.string());
   return std::nullopt;
@@ -176,7 +181,7 @@ const std::map<std::string, Option, std::less<>>& Options() {
       {"--bench",
        {true,
         [](CommandLine& c, std::string_view v) {
-          return SetRanged("--bench", v, 1, std::numeric_limits<int>::max(),
+          return SetRanged("--bench", v, 1, BenchRunner::kMaxMonsters,
                            [&](long long n) { c.bench = static_cast<int>(n); });
         }}},
       {"--digest",
@@ -334,12 +339,13 @@ Run:
   --frames N            stop after N frames (N >= 1), quitting the normal way
   --fps F               engine time advances exactly 1/F s per frame (1..1000, default 60)
   --seed S              seed of the game's random source (0..4294967295)
-  --input FILE          scripted input, one JSON object per line (an existing file)
+  --input FILE          scripted input, one JSON object per line (a regular file of at most
+                        16 MiB)
   --screenshot FRAME:FILE
                         render frame FRAME (>= 1) to the PNG file FILE; may be repeated
   --texts FRAME:FILE    write the labels shown at frame FRAME as JSON lines ("path", "text");
                         may be repeated
-  --bench N             benchmark scenario with N live monsters (N >= 1); prints the median
+  --bench N             benchmark scenario with N live monsters (1..20000); prints the median
                         cost of one frame's logic
   --digest N            every N frames log "Battlefield digest FRAME: HEX", a hash of the hero's
                         position and hit points and of the monsters' count and positions; the

@@ -9,6 +9,7 @@
 #include "profile/enchance.h"
 #include "profile/statistics.h"
 #include "services/sdk.h"
+#include "services/test_sdk.h"
 #include "ui/focus_navigator.h"
 #include "ui/main_view.h"
 #include "ui/ui_components.h"
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   RegisterEngineShowcase();
   RegisterUiComponents();
   RegisterWeaponComponents();
+  Zelk::RegisterServicesComponents();
 }
 
 void BootGame(const CommandLine& commandLine) {

@@ -1,5 +1,7 @@
 #include "app/input_script.h"
 
+#include "platform/device/atomic_file.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -120,14 +122,13 @@ std::optional<std::string> ParseEntry(const json& line, ScriptedInput& entry) {
 
 std::optional<InputScript> InputScript::Load(const std::filesystem::path& file,
                                              std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "--input: cannot read \"" + file.string() + "\"";
+  std::string readError;
+  std::optional<std::string> text = platform::ReadWholeFile(file, kMaxFileBytes, readError);
+  if (!text) {
+    error = "--input: " + readError;
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto script = Parse(text.str(), error);
+  auto script = Parse(*text, error);
   if (!script) error = "--input: \"" + file.string() + "\" " + error;
   return script;
 }

@@ -32,7 +32,11 @@ struct ScriptedInput {
 /// start of its frame. Lines without "frame" belong to the frame of the line before.
 class InputScript {
  public:
-  /// Reads and validates the whole file; none with `error` naming the line when it is malformed.
+  /// Scripts are written by hand or by tools, a few lines per second of play; a larger file is
+  /// not a script.
+  static constexpr size_t kMaxFileBytes = 16u << 20;
+  /// Reads and validates the whole file (a regular file of at most kMaxFileBytes); none with
+  /// `error` naming the line when it is malformed.
   static std::optional<InputScript> Load(const std::filesystem::path& file, std::string& error);
   /// Parses script text (for tests).
   static std::optional<InputScript> Parse(const std::string& text, std::string& error);

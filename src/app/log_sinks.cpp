@@ -18,14 +18,25 @@ std::unique_ptr<LogFileSink> LogFileSink::Open(const std::filesystem::path& file
     error = "--log: cannot write \"" + file.string() + "\"";
     return nullptr;
   }
-  return std::make_unique<LogFileSink>(std::move(out));
+  return std::make_unique<LogFileSink>(std::move(out), file);
 }
 
-LogFileSink::LogFileSink(std::ofstream out) : out_(std::move(out)) {
+LogFileSink::LogFileSink(std::ofstream out, std::filesystem::path file)
+    : out_(std::move(out)), file_(std::move(file)) {
   listenerId_ = engine::Log::AddListener([this](const engine::LogLine& line) {
-    out_ << FormatLogLine(line.frame, line.level == engine::LogLevel::Error, line.text) << '\n';
-    out_.flush();
+    Write(FormatLogLine(line.frame, line.level == engine::LogLevel::Error, line.text) + '\n');
   });
+}
+
+void LogFileSink::Write(const std::string& line) {
+  if (failed_) return;
+  out_.write(line.data(), static_cast<std::streamsize>(line.size()));
+  out_.flush();
+  if (out_) return;
+  failed_ = true;
+  const std::string message = "dispeller: --log: cannot write to \"" + file_.string() +
+                              "\" (disk full?); later log lines are lost\n";
+  std::fwrite(message.data(), 1, message.size(), stderr);
 }
 
 LogFileSink::~LogFileSink() {

@@ -126,6 +126,7 @@ void MySceneManager::LoadLevel() {
 void MySceneManager::OnGameEnd() {
   charactor = nullptr;
   monsters.clear();
+  gridStamp_ = {};
   buildings.clear();
   buildingInfos.clear();
   expPoints.clear();
@@ -241,32 +242,89 @@ Monster* MySceneManager::FindARandomNearlyMonster(float distance, bool allowOutO
   Charactor* hero = charactor.get();
   if (!hero || monsters.empty()) return nullptr;
   const engine::Vector2 center = MapPosition(*hero);
-  std::vector<Monster*> live;
-  std::vector<Monster*> near;
-  live.reserve(monsters.size());
-  for (const engine::Ref<Monster>& ref : monsters) {
-    Monster* monster = ref.get();
-    if (!monster) continue;
-    live.push_back(monster);
-    if (engine::Vector2::Distance(MapPosition(*monster), center) < distance)
-      near.push_back(monster);
-  }
+  std::vector<Monster*> near = FindNearlyMonster(center, distance);
   if (!near.empty()) return near[engine::Random::Range(0, static_cast<int>(near.size()))];
-  if (!allowOutOfDistance || live.empty()) return nullptr;
+  if (!allowOutOfDistance) return nullptr;
+  std::vector<Monster*> live;
+  live.reserve(monsters.size());
+  for (const engine::Ref<Monster>& ref : monsters)
+    if (Monster* monster = ref.get()) live.push_back(monster);
+  if (live.empty()) return nullptr;
   return live[engine::Random::Range(0, static_cast<int>(live.size()))];
 }
 
 std::vector<Monster*> MySceneManager::FindNearlyMonster(engine::Vector2 centerPosition,
                                                         float Range) {
   std::vector<Monster*> found;
-  for (const engine::Ref<Monster>& ref : monsters)
-    if (Monster* monster = ref.get())
-      if (engine::Vector2::Distance(MapPosition(*monster), centerPosition) < Range)
-        found.push_back(monster);
+  if (!spatialQueries) {
+    for (const engine::Ref<Monster>& ref : monsters)
+      if (Monster* monster = ref.get())
+        if (engine::Vector2::Distance(MapPosition(*monster), centerPosition) < Range)
+          found.push_back(monster);
+    return found;
+  }
+  // Strictly closer than Range means within Range on each axis; the slack covers rounding.
+  const float margin = Range + std::fabs(Range) * 1e-4f + 1;
+  MonstersIn({centerPosition.x - margin, centerPosition.y - margin},
+             {centerPosition.x + margin, centerPosition.y + margin}, found);
+  std::erase_if(found, [&](Monster* monster) {
+    return !(engine::Vector2::Distance(MapPosition(*monster), centerPosition) < Range);
+  });
   return found;
 }
 
-void MySceneManager::RemoveMonster(const Monster* monster) { EraseRef(monsters, monster); }
+void MySceneManager::RemoveMonster(const Monster* monster) { monsters.Remove(monster); }
+
+bool MySceneManager::RefreshGrid() {
+  ActiveManager* scheduler = ActiveManager::Instance();
+  if (!spatialQueries || !scheduler) return false;
+  const ActiveType lane = scheduler->ActivingState;
+  if (lane == ActiveType::none || lane == ActiveType::Always || lane == ActiveType::Monster ||
+      lane == ActiveType::GetHurt)
+    return false;
+  // Monsters move in the lanes `Monster` and `GetHurt` only: one build serves every lane before
+  // them, another every lane after them.
+  const bool afterMoves = std::find(kActivePassOrder.begin(), kActivePassOrder.end(), lane) >
+                          std::find(kActivePassOrder.begin(), kActivePassOrder.end(),
+                                    ActiveType::GetHurt);
+  const GridStamp stamp{scheduler->PassCount(), afterMoves, monsters.Additions()};
+  if (stamp == gridStamp_) return true;
+  grid_.Begin();
+  for (const engine::Ref<Monster>& ref : monsters)
+    if (Monster* monster = ref.get())
+      grid_.Add(monster, MapPosition(*monster), monster->GetMaterialRadius());
+  grid_.Finish();
+  gridStamp_ = stamp;
+  return true;
+}
+
+void MySceneManager::MonstersIn(engine::Vector2 min, engine::Vector2 max,
+                                std::vector<Monster*>& out) {
+  if (!RefreshGrid()) {
+    for (const engine::Ref<Monster>& ref : monsters)
+      if (Monster* monster = ref.get()) {
+        const engine::Vector2 p = MapPosition(*monster);
+        if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) out.push_back(monster);
+      }
+    return;
+  }
+  const size_t from = out.size();
+  grid_.Query(min, max, out);
+  // Monsters that died (or were destroyed) since the build have left the list.
+  auto gone = [this](Monster* monster) {
+    return monster->IsDestroyed() || !monsters.Contains(monster);
+  };
+  out.erase(std::remove_if(out.begin() + static_cast<std::ptrdiff_t>(from), out.end(), gone),
+            out.end());
+}
+
+float MySceneManager::MaxMonsterRadius() {
+  if (RefreshGrid()) return grid_.MaxMaterialRadius();
+  float radius = 0;
+  for (const engine::Ref<Monster>& ref : monsters)
+    if (Monster* monster = ref.get()) radius = std::max(radius, monster->GetMaterialRadius());
+  return radius;
+}
 
 void MySceneManager::RemoveBuilding(const Building* building) { EraseRef(buildings, building); }
 

@@ -6,6 +6,8 @@
 
 #include "battlefield/building_info.h"
 #include "battlefield/drop_item_type.h"
+#include "battlefield/monster_grid.h"
+#include "battlefield/ordered_ref_list.h"
 #include "frame/singleton_mono.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/math.h"
@@ -62,8 +64,9 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   engine::Ref<engine::Camera> uiCamera;
   /// The hero of the current run; empty between runs.
   engine::Ref<Charactor> charactor;
-  /// Live monsters in spawn order; a monster leaves when it dies or is disposed.
-  std::vector<engine::Ref<Monster>> monsters;
+  /// Live monsters in spawn order; a monster leaves (in constant time) when it dies or is
+  /// disposed.
+  OrderedRefList<Monster> monsters;
   /// Standing buildings.
   std::vector<engine::Ref<Building>> buildings;
   /// Every building made in this run by `objKey`, destroyed ones included.
@@ -111,6 +114,18 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   Monster* FindARandomNearlyMonster(float distance, bool allowOutOfDistance);
   /// Live monsters strictly closer than `Range` to `centerPosition`, in the order of `monsters`.
   std::vector<Monster*> FindNearlyMonster(engine::Vector2 centerPosition, float Range);
+  /// Live monsters whose centre lies in [min, max], in the order of `monsters`, appended to
+  /// `out`: what a scan of the whole list testing each centre against the rectangle gives.
+  /// Answered from the monster grid, which is rebuilt when the scheduler pass or the list's
+  /// additions have changed since its build, or the lanes `Monster` and `GetHurt` have run since.
+  /// Monsters move only in those two lanes and outside the scheduler pass (tweens, routines);
+  /// there every query scans the list.
+  void MonstersIn(engine::Vector2 min, engine::Vector2 max, std::vector<Monster*>& out);
+  /// The largest material radius among the live monsters, as of the grid's build.
+  float MaxMonsterRadius();
+  /// False makes every query scan the whole list (the reference the grid is checked against).
+  static inline bool spatialQueries = true;
+
   /// Takes a monster off `monsters` (its death or disposal calls this); absent ones are ignored.
   void RemoveMonster(const Monster* monster);
   /// Takes a building off `buildings`.
@@ -156,7 +171,17 @@ class MySceneManager : public SingletonMono<MySceneManager> {
                     std::vector<engine::Ref<engine::GameObject>> MySceneManager::*list);
   void InstallHooks();
 
+  /// Whether the grid must be rebuilt before answering; false outside the scheduler's lanes.
+  bool RefreshGrid();
+
   std::string buildingFunc_;
+  MonsterGrid grid_;
+  struct GridStamp {
+    uint64_t pass = 0;
+    bool afterMoves = false;
+    uint64_t additions = 0;
+    bool operator==(const GridStamp&) const = default;
+  } gridStamp_;
 };
 
 }  // namespace dispeller

@@ -16,6 +16,8 @@
 #include "data/csv_table.h"
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
+#include "platform/device/atomic_file.h"
+#include "platform/engine/resources.h"
 
 namespace dispeller {
 namespace {
@@ -192,14 +194,12 @@ std::string ChapterList(const std::set<int>& chapters) {
 
 // The text resource at `path` under `root`, resolved as the engine's resources resolve text.
 std::optional<std::string> ReadTextResource(const std::filesystem::path& root,
-                                            const std::string& path) {
+                                            const std::string& path, std::string& error) {
   for (const char* extension : {".csv", ".txt", ".json", ""}) {
     std::filesystem::path file = root / (path + extension);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) continue;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return platform::ReadWholeFile(file, engine::Resources::kMaxTextBytes, error);
   }
   return std::nullopt;
 }
@@ -724,9 +724,12 @@ int RunDataCheck(const std::filesystem::path& assetsRoot, std::ostream& report) 
   // A table cache of our own, reading straight from the folder: the program's cache and the
   // engine's resource root stay untouched.
   std::map<std::string, std::string> texts;
+  std::map<std::string, std::string> unusable;  // path -> why it could not be read
   GameConfigManager configs([&](const std::string& path) -> std::optional<std::string> {
-    std::optional<std::string> text = ReadTextResource(assetsRoot, path);
+    std::string error;
+    std::optional<std::string> text = ReadTextResource(assetsRoot, path, error);
     if (text) texts[path] = *text;
+    else if (!error.empty()) unusable[path] = error;
     return text;
   });
 
@@ -736,6 +739,10 @@ int RunDataCheck(const std::filesystem::path& assetsRoot, std::ostream& report) 
     const std::string name(rule.name);
     const CsvTable& table = configs.GetConfig(name);
     auto text = texts.find(configs.ConfigPath + name);
+    if (auto why = unusable.find(configs.ConfigPath + name); why != unusable.end()) {
+      problems.Table(rule.name, "table file unusable: " + why->second);
+      continue;
+    }
     if (text == texts.end()) {
       problems.Table(rule.name, "table file missing: " +
                                     (assetsRoot / configs.ConfigPath / (name + ".csv")).string());

@@ -218,6 +218,7 @@ void ActiveManager::CalculateTrueProperty() {
 void ActiveManager::RunPass() {
   if (passDepth_ > 0) return;  // a pass never starts inside another
   PassDepth depth(passDepth_);
+  ++passCount_;
 
   // Records removed since the last pass are off every call stack now: release their functions
   // and keep the records for reuse. Releasing a capture may remove further entries; those wait

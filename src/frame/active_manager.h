@@ -93,6 +93,8 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   void RunPass();
   /// Entries a lane holds (tail buffers not counted).
   size_t LaneCount(ActiveType type) const;
+  /// Passes started so far (each call of `RunPass` that is not nested in another).
+  uint64_t PassCount() const { return passCount_; }
 
   void Update() override { RunPass(); }
   void OnDestroy() override { DestroyAllActive(); }
@@ -132,6 +134,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   std::vector<Owned> recycling_;
   std::vector<Owned> spare_;
   int passDepth_ = 0;
+  uint64_t passCount_ = 0;
   uint64_t runNumber_ = 0;
 };
 

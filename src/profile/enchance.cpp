@@ -1,5 +1,7 @@
 #include "profile/enchance.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "battlefield/player_property.h"
@@ -56,10 +58,39 @@ void Enchance::Init() {
     item.StepData = ReadCell(item.name, "StepData", item.StepData, TableText::ParseDecimal);
     item.SetLevel(0);
   }
+  bool changed = false;
   for (const auto& [type, level] : Player::Instance().GetEnchanceLevels())
-    if (auto it = Enchances.find(type); it != Enchances.end()) it->second.SetLevel(level);
+    if (auto it = Enchances.find(type); it != Enchances.end())
+      changed = RestoreLevel(it->second, level) || changed;
+  // The corrected levels and any refund reach the file together, so neither is lost nor paid
+  // twice by a later start.
+  if (changed) {
+    HandBackLevels();
+    Player::Instance().Save();
+  }
   appQuitKey_ =
       GamingEventManager::Instance().RegisterEvent("AppQuit", [this](const ParamArgs&) { HandBackLevels(); });
+}
+
+bool Enchance::RestoreLevel(EnchanceItem& item, int32_t stored) {
+  if (stored >= 0 && stored <= item.MaxLevel) {
+    item.SetLevel(stored);
+    return false;
+  }
+  if (stored < 0 || item.MaxLevel < 0) {
+    EasyLogger::LogError("强化等级无效：" + item.name + " 存档等级 " + std::to_string(stored) +
+                         "，改为 0");
+    item.SetLevel(0);
+    return true;
+  }
+  const int64_t refund = EnchanceItem::PriceOfTopLevels(item.MaxLevel, stored);
+  EasyLogger::LogError("强化等级超出上限：" + item.name + " 存档等级 " + std::to_string(stored) +
+                       "，最大 " + std::to_string(item.MaxLevel) + "，改为 " +
+                       std::to_string(item.MaxLevel) + " 并返还 " + std::to_string(refund) +
+                       " 金币");
+  item.SetLevel(item.MaxLevel);
+  Player::Instance().AddGold(static_cast<int32_t>(std::min<int64_t>(refund, INT32_MAX)));
+  return true;
 }
 
 float Enchance::Value(EnchanceType type) const {

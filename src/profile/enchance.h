@@ -69,6 +69,10 @@ class Enchance : public LazySingleton<Enchance> {
   friend class LazySingleton<Enchance>;
   Enchance() = default;
   void Init();
+  /// Restores a level from the profile. A level above the table's maximum (the table changed
+  /// since it was bought) is lowered to the maximum and the levels taken away are paid back in
+  /// gold; a negative level becomes 0. Returns whether the level had to change.
+  bool RestoreLevel(EnchanceItem& item, int32_t stored);
   int32_t Whole(EnchanceType type) const;
 
   std::string appQuitKey_;

@@ -47,6 +47,14 @@ void EnchanceItem::SetData(int32_t maxLevel, float stepData, int32_t newLevel) {
   SetLevel(newLevel);
 }
 
+int64_t EnchanceItem::PriceOfTopLevels(int32_t fromLevel, int32_t toLevel) {
+  // The level k steps below the maximum costs 18000 - 2000 k, at least 2000; summed in closed
+  // form since a damaged level may be huge.
+  const int64_t count = std::max<int64_t>(0, int64_t{toLevel} - fromLevel);
+  const int64_t stepped = std::min<int64_t>(count, 8);
+  return 18000 * stepped - 2000 * stepped * (stepped + 1) / 2 + (count - stepped) * 2000;
+}
+
 int32_t EnchanceItem::NextLevelPrice() const {
   const int64_t price = 18000 - (int64_t{MaxLevel} - level) * 2000;
   return static_cast<int32_t>(std::clamp<int64_t>(price, 2000, INT32_MAX));

@@ -33,6 +33,9 @@ class EnchanceItem {
   static float RoundedValue(float stepData, int32_t level);
   /// Gold for the next level: max(2000, 18000 − (`MaxLevel` − level) × 2000).
   int32_t NextLevelPrice() const;
+  /// The gold paid for the levels from `fromLevel` up to `toLevel` when `toLevel` was the
+  /// table's maximum: the price each of those levels had then. 0 when `toLevel` <= `fromLevel`.
+  static int64_t PriceOfTopLevels(int32_t fromLevel, int32_t toLevel);
 
  private:
   int32_t level = 0;

@@ -1,5 +1,7 @@
 #include "services/config_manager.h"
 
+#include <cstdint>
+
 #include "platform/crypto/aes128_ecb.h"
 #include "platform/engine/resources.h"
 #include "services/m_debug.h"
@@ -24,6 +26,30 @@ const nlohmann::json* Section(const nlohmann::json& libs, const char* key) {
   auto it = libs.find(key);
   if (it == libs.end() || !it->is_object()) return nullptr;
   return &*it;
+}
+
+// A whole number that fits 32 bits; none for anything else (1.5, 4294967296, "1").
+std::optional<int32_t> Int32(const nlohmann::json& value) {
+  if (value.is_number_unsigned()) {
+    const uint64_t n = value.get<uint64_t>();
+    if (n <= static_cast<uint64_t>(INT32_MAX)) return static_cast<int32_t>(n);
+    return std::nullopt;
+  }
+  if (!value.is_number_integer()) return std::nullopt;
+  const int64_t n = value.get<int64_t>();
+  if (n < INT32_MIN || n > INT32_MAX) return std::nullopt;
+  return static_cast<int32_t>(n);
+}
+
+// The product's pay_id for an error line, bounded; "without pay_id" when it has none.
+std::string DescribeId(const nlohmann::json& product) {
+  constexpr size_t kMaxIdChars = 64;
+  if (!product.is_object()) return "(not an object)";
+  auto it = product.find("pay_id");
+  if (it == product.end() || !it->is_string()) return "(without a text pay_id)";
+  std::string id = it->get<std::string>();
+  if (id.size() > kMaxIdChars) id = id.substr(0, kMaxIdChars) + "...";
+  return nlohmann::json(id).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool IsValidUtf8(std::string_view text) {
@@ -161,30 +187,38 @@ void ConfigManager::Read(const nlohmann::json& document) {
   if (const auto* s = Section(libs, "iap")) {
     iap.Vaild = true;
     iap.AppKey = Text(*s, "app_id");
-    if (auto v = s->find("verify_type"); v != s->end() && v->is_number_integer()) {
-      const int value = v->get<int>();
-      if (value >= 0 && value <= 2) iap.Validation = static_cast<MPayValidation>(value);
+    iap.VerifyUrl = Text(*s, "verify_url");
+    if (auto v = s->find("verify_type"); v != s->end()) {
+      std::optional<int32_t> value = Int32(*v);
+      if (value && *value >= 0 && *value <= 2) {
+        iap.Validation = static_cast<MPayValidation>(*value);
+      } else {
+        MDebug::LogError("ConfigManager: verify_type must be 0, 1 or 2; None is used");
+      }
     }
     std::map<int, int32_t> countPerType;
     if (auto products = s->find("products"); products != s->end() && products->is_array()) {
+      int position = 0;
       for (const auto& product : *products) {
+        ++position;
         const bool wellFormed = product.is_object() && product.contains("pay_type") &&
-                                product["pay_type"].is_number_integer() &&
                                 product.contains("pay_id") && product["pay_id"].is_string() &&
                                 product.contains("pay_price") && product["pay_price"].is_number();
-        const int type = wellFormed ? product["pay_type"].get<int>() : -1;
-        if (type < 0 || type > 2) {
-          MDebug::LogError(
-              "ConfigManager: product skipped, it needs pay_type 0..2, pay_id and "
-              "pay_price:",
-              product.dump());
+        std::optional<int32_t> type = wellFormed ? Int32(product["pay_type"]) : std::nullopt;
+        if (!type || *type < 0 || *type > 2) {
+          // Names the product by position and id only: printing it whole could be arbitrarily
+          // long or deep.
+          MDebug::LogError("ConfigManager: product", position, DescribeId(product),
+                           "skipped, it needs pay_type 0..2, pay_id and pay_price");
           continue;
         }
         MPayItem item;
-        item.payType = static_cast<MPayType>(type);
+        item.payType = static_cast<MPayType>(*type);
         item.payPrice = product["pay_price"].get<float>();
-        item.payIndex = ++countPerType[type];
-        iap.products[product["pay_id"].get<std::string>()] = item;
+        item.payIndex = ++countPerType[*type];
+        const std::string id = product["pay_id"].get<std::string>();
+        if (iap.products.count(id) == 0) iap.productIds.push_back(id);
+        iap.products[id] = item;
       }
     }
   }

@@ -51,6 +51,11 @@ class ConfigManager {
     std::string AppKey;
     MPayValidation Validation = MPayValidation::None;
     std::map<std::string, MPayItem> products;
+    /// The product ids in document order, each once.
+    std::vector<std::string> productIds;
+    /// The receipt verification address ("verify_url"); a deployment setting that the
+    /// environment may override (MPaymentVerify).
+    std::string VerifyUrl;
   };
 
   Basic basic;

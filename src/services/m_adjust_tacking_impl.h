@@ -63,6 +63,7 @@ class MStubTackingImpl : public MTrackingImpl, public MAttributionImpl {
   void GetAttribution(std::function<void(const MAttributionData&)> callfunc) override;
   void RequestIdfa(std::function<void(std::optional<std::string>)> callfunc) override;
   void GetADID(const std::function<void(const std::string&)>& callfunc) { callfunc("stub"); }
+  bool IsSimulated() const override { return true; }
 };
 
 }  // namespace Zelk

@@ -119,7 +119,17 @@ void MAttributionMgr::Init(MAttributionImpl* impl) {
   if (std::string stored = prefs.GetString(kDeviceIdKey); !stored.empty()) {
     DeviceId.UpdateFromJson(stored);
   }
+  // Earlier runs stored the simulating source's made-up ids; such an id is no device's.
+  for (const MId& id : DeviceId.GetIdList()) {
+    if (id.ID != kSimulatedId) continue;
+    MDebug::LogError("fatid: the stored", id.Name, "is a simulated id and is dropped");
+    for (auto it = DeviceId.FatId.begin(); it != DeviceId.FatId.end();)
+      it = it->second.ID == kSimulatedId ? DeviceId.FatId.erase(it) : std::next(it);
+    Store(kDeviceIdKey, DeviceId.ToJson());
+    break;
+  }
   DeviceId.UpdateId(MIdEnum::DEVICEID, platform::DeviceInfo::Current().DeviceUniqueIdentifier());
+  storedIds_ = DeviceId;
   if (mAttrImpl) mAttrImpl->GetID([this](const MFatId& ids) { OnIds(ids); });
   if (prefs.HasKey(kAttrKey)) AttrData = MAttributionData::FromJson(prefs.GetString(kAttrKey));
   if (mAttrImpl) {
@@ -128,7 +138,9 @@ void MAttributionMgr::Init(MAttributionImpl* impl) {
 }
 
 void MAttributionMgr::OnIds(const MFatId& ids) {
-  if (DeviceId.Merge(ids)) Store(kDeviceIdKey, DeviceId.ToJson());
+  DeviceId.Merge(ids);
+  if (!(mAttrImpl && mAttrImpl->IsSimulated()) && storedIds_.Merge(ids))
+    Store(kDeviceIdKey, storedIds_.ToJson());
   if (_DeviceIdCallfunc) _DeviceIdCallfunc(DeviceId);
 }
 

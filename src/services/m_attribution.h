@@ -60,6 +60,8 @@ class MAttributionImpl {
   virtual void GetID(std::function<void(const MFatId&)> callfunc) = 0;
   virtual void GetAttribution(std::function<void(const MAttributionData&)> callfunc) = 0;
   virtual void RequestIdfa(std::function<void(std::optional<std::string>)> callfunc) = 0;
+  /// A simulating source: its ids are made up, so they are used for this run but never stored.
+  virtual bool IsSimulated() const { return false; }
 };
 
 /// Owns the device's id set and the install's attribution, keeps both in the stored preferences
@@ -68,6 +70,9 @@ class MAttributionMgr {
  public:
   static constexpr const char* kDeviceIdKey = "PLAYERPREFS_DEVICEID";
   static constexpr const char* kAttrKey = "PLAYERPREFS_ATTR";
+
+  /// The id the simulating source reports for every kind it knows.
+  static constexpr const char* kSimulatedId = "stub";
 
   MFatId DeviceId;
   std::optional<MAttributionData> AttrData;
@@ -85,6 +90,8 @@ class MAttributionMgr {
   void OnIds(const MFatId& ids);
   void OnAttribution(const MAttributionData& data);
 
+  // The ids worth keeping: the stored ones and those of a real source.
+  MFatId storedIds_;
   std::function<void(const MFatId&)> _DeviceIdCallfunc;
   std::function<void(const MAttributionData&)> _AttributionCallfunc;
 };

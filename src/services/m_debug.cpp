@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "services/config_manager.h"
+#include "services/log_history.h"
 #include "services/m_attribution.h"
 #include "services/m_debug_tips.h"
 #include "services/m_debug_view.h"
@@ -16,11 +17,19 @@
 
 namespace Zelk {
 
+std::string MDebug::Bounded(const std::string& text) {
+  if (text.size() <= kMaxLineBytes) return text;
+  size_t cut = kMaxLineBytes;
+  // Never split a UTF-8 sequence: back up over continuation bytes.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return text.substr(0, cut) + "... (" + std::to_string(text.size() - cut) + " more bytes)";
+}
+
 void MDebug::Write(bool error, const std::string& text) {
   if (error) {
-    engine::Log::Error(text);
+    engine::Log::Error(Bounded(text));
   } else {
-    engine::Log::Info(text);
+    engine::Log::Info(Bounded(text));
   }
 }
 
@@ -39,6 +48,7 @@ engine::Ref<MDebugView>& TheView() {
 void MDebug::Init(MSDKBehaviour* behaviour) {
   if (initialised_) return;
   initialised_ = true;
+  LogHistory::Start();
   TheTips() = std::make_unique<MDebugTips>(behaviour);
 }
 
@@ -88,6 +98,7 @@ bool MDebug::IsTestDevice(const MFatId& device) {
 }
 
 void MDebug::Reset() {
+  LogHistory::Stop();
   TheTips().reset();
   TheView() = nullptr;
   MenuList().clear();

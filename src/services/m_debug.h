@@ -53,6 +53,11 @@ class MDebug {
   /// Forgets the overlay and menu state (a new services start in tests).
   static void Reset();
 
+  /// Longest line the services write; a longer one is cut (on a character boundary) and says how
+  /// much was left out, so no value can flood the log.
+  static constexpr size_t kMaxLineBytes = 4096;
+  static std::string Bounded(const std::string& text);
+
   template <class... Values>
   static std::string Join(const Values&... values) {
     std::ostringstream out;

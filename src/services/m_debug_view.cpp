@@ -2,11 +2,13 @@
 
 #include "platform/engine/component_registry.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/world.h"
 #include "platform/prefs/prefs.h"
 #include "services/config_manager.h"
 #include "services/m_attribution.h"
 #include "services/m_debug.h"
 #include "services/m_sdk_behaviour.h"
+#include "services/reporter.h"
 
 namespace Zelk {
 namespace {
@@ -68,6 +70,13 @@ bool MDebugView::Init(MSDKBehaviour* sdk) {
   });
 
   std::vector<DebugMenu> entries;
+  entries.push_back({"日志开关",
+                     {},
+                     DebugMenuType::Button,
+                     [self = RefAs<MDebugView>()](DebugMenu&) {
+                       if (MDebugView* view = self.get()) view->OpenLogViewer();
+                     },
+                     ""});
   entries.push_back({"清空存档",
                      {},
                      DebugMenuType::Button,
@@ -91,8 +100,68 @@ bool MDebugView::Init(MSDKBehaviour* sdk) {
                      },
                      ""});
   MDebug::RegistDebugMenu(std::move(entries));
+  if (!reporter) SetUpReporter();
   content->SetActive(false);
   return true;
+}
+
+bool MDebugView::SetUpReporter() {
+  engine::GameObject* holder = engine::GameObject::Create(kReporterHolder);
+  engine::GameObject::DontDestroyOnLoad(holder);
+  engine::GameObject* viewer = nullptr;
+  for (const auto& root : std::vector(engine::World::Get().roots())) {
+    if (root->persistent() && root->name == Reporter::kObjectName) {
+      viewer = root.get();
+      viewer->SetParent(holder);
+      break;
+    }
+  }
+  if (!viewer) viewer = engine::Instantiate(Reporter::kResource, holder);
+  if (!viewer) return false;  // the missing resource was logged
+  Reporter* component = viewer->GetComponent<Reporter>();
+  if (!component) component = viewer->AddComponent<Reporter>();
+  viewer->SetActive(false);
+  if (!component->Init()) return false;
+  reporter = component->RefAs<Reporter>();
+  return true;
+}
+
+void MDebugView::OpenLogViewer() {
+  if (!reporter && !SetUpReporter()) return;
+  if (engine::GameObject* mask = _Mask.get()) mask->SetActive(true);
+  reporter.get()->Show([self = RefAs<MDebugView>()] {
+    MDebugView* view = self.get();
+    if (engine::GameObject* mask = view ? view->_Mask.get() : nullptr) mask->SetActive(false);
+  });
+}
+
+bool MDebugView::PressedOnButton(const engine::PointerEventData& e) const {
+  const engine::Button* button = _BtnDebug.get();
+  for (engine::GameObject* o = e.rawPointerPress.get(); o; o = o->parent())
+    if (button && o == button->gameObject()) return true;
+  return false;
+}
+
+bool MDebugView::PointerInView(engine::Vector2 screenPoint, engine::Vector2& local) const {
+  const engine::Button* button = _BtnDebug.get();
+  engine::GameObject* parent = button ? button->gameObject()->parent() : nullptr;
+  return parent && engine::ScreenPointToLocalPoint(*parent, screenPoint, local);
+}
+
+void MDebugView::OnBeginDrag(engine::PointerEventData& e) {
+  // Measured from where the finger went down, so the button does not jump by the distance
+  // that turned the press into a drag.
+  engine::Vector2 local;
+  dragging_ = PressedOnButton(e) && PointerInView(e.pressPosition, local);
+  if (!dragging_) return;
+  const engine::Vector2 position = _BtnDebug.get()->gameObject()->rect.anchoredPosition;
+  dir = {position.x - local.x, position.y - local.y, 0};
+}
+
+void MDebugView::OnDrag(engine::PointerEventData& e) {
+  engine::Vector2 local;
+  if (!dragging_ || !PointerInView(e.position, local)) return;
+  _BtnDebug.get()->gameObject()->rect.anchoredPosition = {local.x + dir.x, local.y + dir.y};
 }
 
 void MDebugView::OnDebugClick() {
@@ -102,6 +171,9 @@ void MDebugView::OnDebugClick() {
 
 void MDebugView::BuildButtons() {
   isInitialAllDebugButton = true;
+  std::string labels;
+  for (const DebugMenu& menu : MDebug::MenuList()) labels += (labels.empty() ? "" : ", ") + menu.Label();
+  MDebug::Log("DebugMenu buttons:", labels);
   engine::GameObject* content = _Content.get();
   engine::GameObject* templ = _BtnTemplate.get();
   const nlohmann::json* tree = TemplateTree();
@@ -110,6 +182,8 @@ void MDebugView::BuildButtons() {
     engine::GameObject* button = i == 0 ? templ : nullptr;
     if (!button && tree) button = engine::InstantiateTree(*tree, kResource, content);
     if (!button) continue;
+    // Named after its entry, so scripts and tests can address it.
+    button->name = menus[i].Text;
     SetLabel(button, menus[i].Label());
     auto* click = button->GetComponent<engine::Button>();
     if (!click || menus[i].Type == DebugMenuType::Text) continue;

@@ -4,7 +4,7 @@
 #include "services/ads/m_ad_mgr_ex.h"
 #include "services/m_attribution.h"
 #include "services/m_debug.h"
-#include "services/m_pay_mgr.h"
+#include "services/purchase/m_pay_mgr.h"
 #include "services/m_tracking_mgr.h"
 
 namespace Zelk {
@@ -15,6 +15,7 @@ MSDKBehaviour::~MSDKBehaviour() = default;
 void MSDKBehaviour::Init(MSdkBuilder* builder) {
   MSdkBuilder empty;
   MSdkBuilder& b = builder ? *builder : empty;
+  running_ = RefAs<MSDKBehaviour>();
   ADMgr = b.adMgr ? b.adMgr : std::make_shared<MAdMgrEx>();
   EventMgr = b.eventMgr ? b.eventMgr : std::make_shared<MTrackingMgrEx>();
   PayMgr = b.payMgr ? b.payMgr : std::make_shared<MPayMgr>();
@@ -30,6 +31,12 @@ void MSDKBehaviour::Init(MSdkBuilder* builder) {
   EventMgr->TrackOpen();
 }
 
+MSDKBehaviour* MSDKBehaviour::Running() { return running_.get(); }
+
+void MSDKBehaviour::OnDestroy() {
+  if (running_.get() == this) running_ = nullptr;
+}
+
 void MSDKBehaviour::DeferredStart() {
   StartCoroutine(AdFallback());
   AttrMgr->Init(EventMgr->GetAttribution());
@@ -38,7 +45,10 @@ void MSDKBehaviour::DeferredStart() {
 }
 
 void MSDKBehaviour::OnDeviceIds(const MFatId& ids) {
-  if (MDebug::IsTestDevice(ids)) MDebug::InitDebugMenu(this);
+  if (MDebug::IsTestDevice(ids) && !MDebug::HasDebugMenu()) {
+    MDebug::InitDebugMenu(this);
+    OnDebugMenuCreated();
+  }
   if (auto userId = ids.GetId(MIdEnum::USERID); userId && !ADMgr->IsInit) {
     ADMgr->Init(this, *userId);
   }
@@ -50,6 +60,7 @@ engine::Routine MSDKBehaviour::AdFallback() {
 }
 
 void MSDKBehaviour::OnApplicationPause(bool isPaused) {
+  MDebug::Log("OnApplicationPause:", isPaused);
   if (ADMgr) ADMgr->OnApplicationPause(isPaused);
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
 namespace Zelk {
@@ -48,13 +49,23 @@ class MSDKBehaviour : public engine::Component {
   std::shared_ptr<MAdMgrEx> ADMgr;
 
   virtual void Init(MSdkBuilder* builder);
-  /// The application was paused or resumed.
-  void OnApplicationPause(bool isPaused);
+  /// The services component that started last and still exists (the game's SDK, or the test
+  /// scene's); none before start-up.
+  static MSDKBehaviour* Running();
+  void OnDestroy() override;
+  /// The application was paused or resumed: the ads are told.
+  void OnApplicationPause(bool isPaused) override;
+
+ protected:
+  /// The debug menu was just created (test devices); a subclass may add its own entries, which
+  /// come after the menu's own.
+  virtual void OnDebugMenuCreated() {}
 
  private:
   void DeferredStart();
   void OnDeviceIds(const MFatId& ids);
   engine::Routine AdFallback();
+  static inline engine::Ref<MSDKBehaviour> running_;
 };
 
 }  // namespace Zelk

@@ -8,8 +8,9 @@
 #include "services/ads/rewarded_advert_hooks.h"
 #include "services/config_manager.h"
 #include "services/m_debug.h"
+#include "services/m_debug_view.h"
 #include "services/m_error.h"
-#include "services/m_pay_mgr.h"
+#include "services/purchase/my_pay_mgr.h"
 #include "services/m_tracking_mgr.h"
 
 namespace Zelk {
@@ -28,6 +29,7 @@ void SDK::Init(MSdkBuilder* builder) {
 
 void SDK::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
+  MSDKBehaviour::OnDestroy();
 }
 
 void SDK::Start() {
@@ -40,6 +42,15 @@ void SDK::Start() {
     banner->SetActive(false);
     UIController_Tips = banner->ref();
   }
+}
+
+void SDK::OnDebugMenuCreated() {
+  MDebug::RegistDebugMenu({{"购买测试", {}, DebugMenuType::Button,
+                            [](DebugMenu&) {
+                              SDK* sdk = SDK::Instance();
+                              if (sdk && sdk->PayMgrBody) sdk->PayMgrBody->BuyFirstProductForTest();
+                            },
+                            ""}});
 }
 
 bool SDK::showrv(const std::string& tex, vid v) {
@@ -112,14 +123,34 @@ void InstallAdHooks() {
         max.BannerAdUnitId, max.MRecAdUnitId};
   };
   hooks.ivInterval = [] { return ConfigManager::Instance().basic.IVInterval; };
-  hooks.showErrorTip = [](const std::string& code, const std::string& extra, const std::string&) {
+  hooks.showErrorTip = [](const std::string& code, const std::string& extra,
+                          const std::string& debug) {
     MErrorCode kind = code == "AdShowFail" ? MErrorCode::AdShowFail : MErrorCode::AdNotReady;
     MError error = MError::From(kind);
+    if (!extra.empty()) error.AddExtra(extra);
+    if (!debug.empty()) error.AddDebug(debug);
     MDebug::ShowTip(error);
-    if (!extra.empty()) MDebug::Log("广告提示：", extra);
+  };
+  hooks.showTip = [](const std::string& text) { MDebug::ShowTip(text); };
+  hooks.addDebugButton = [](const std::string& name, std::function<void()> action) {
+    MDebug::RegistDebugMenu({{name, {}, DebugMenuType::Button,
+                              [action = std::move(action)](DebugMenu&) {
+                                if (action) action();
+                              },
+                              ""}});
+  };
+  hooks.addDebugSwitch = [](const std::string& name, std::function<bool()> get,
+                            std::function<void(bool)> set) {
+    // The entry shows the stored value; a click has already flipped Value, which is stored.
+    MDebug::RegistDebugMenu({{name, get ? get() : false, DebugMenuType::Switch,
+                              [set = std::move(set)](DebugMenu& entry) {
+                                const bool* on = std::any_cast<bool>(&entry.Value);
+                                if (set) set(on && *on);
+                              },
+                              ""}});
   };
   hooks.trackAdEvent = [](bool isRv, bool isOk, const std::string& placement) {
-    if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
+    if (MSDKBehaviour* sdk = MSDKBehaviour::Running(); sdk && sdk->EventMgr)
       sdk->EventMgr->TrackAdEvent(isRv, isOk, placement);
   };
   hooks.trackAdTrackingEvent = [](const std::string& state, const std::string& placement,
@@ -128,7 +159,7 @@ void InstallAdHooks() {
     for (AdState s : {AdState::RV_OK, AdState::RV_NoFill, AdState::IV_OK, AdState::IV_NoFill,
                       AdState::RV_to_IV, AdState::IV_InCold}) {
       if (MTrackingMgrEx::AdStateName(s) != state) continue;
-      if (SDK* sdk = SDK::Instance(); sdk && sdk->EventMgr)
+      if (MSDKBehaviour* sdk = MSDKBehaviour::Running(); sdk && sdk->EventMgr)
         sdk->EventMgr->TrackAdTrackingEvent(s, placement, back);
       return;
     }
@@ -138,15 +169,23 @@ void InstallAdHooks() {
 
 }  // namespace
 
-void StartServices() {
+void InstallServicesHooks() {
   InstallAdHooks();
   // The decryption key is deployment data: it comes from a setting, never from the code.
   if (auto key = platform::ProcessEnvironment()(ConfigManager::kPasswordSetting)) {
     ConfigManager::DefaultPassword = *key;
   }
+}
+
+void StartServices() {
+  InstallServicesHooks();
   dispeller::InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
     SDK* sdk = SDK::Instance();
-    return sdk && sdk->showrv(placement, std::move(reward));
+    if (!sdk) return false;
+    // An interstitial shown in place of a rewarded advert pays the reward when it closes, so for
+    // the game the advert is on screen although the rewarded request itself reports false.
+    return sdk->showrv(placement, std::move(reward)) ||
+           (sdk->ADMgr && sdk->ADMgr->isRVShownAsIV);
   });
   engine::GameObject* object = engine::GameObject::Create("SDK");
   object->AddComponent<SDK>();

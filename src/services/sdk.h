@@ -49,13 +49,22 @@ class SDK : public MSDKBehaviour {
   void InitTipsByString(const std::string& Tips);
   void ShowTipsByString();
 
+ protected:
+  /// Adds "购买测试": a purchase of the first configured product through the simulated store
+  /// and the real receipt check.
+  void OnDebugMenuCreated() override;
+
  private:
   engine::Routine TipRoutine();
   static inline SDK* instance_ = nullptr;
 };
 
-/// Creates the services object "SDK" (kept across scene changes) and hooks the game's advert
-/// requests to it.
+/// Connects the ads to the configuration, tips, debug menu and tracking of the services, and
+/// reads the configuration key setting. Part of every services start-up.
+void InstallServicesHooks();
+
+/// Creates the services object "SDK" (kept across scene changes) after InstallServicesHooks, and
+/// hooks the game's advert requests to it.
 void StartServices();
 
 }  // namespace Zelk

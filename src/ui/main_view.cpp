@@ -84,6 +84,8 @@ void MainView::OnStartClicked() {
   engine::Button* start = Btn_Start.get();
   if (start) start->interactable = false;
   AudioManager::Instance().PlaySound("ButtonClip");
+  // The player has seen the notice; a failed save during the run sets a new one.
+  Player::Instance().ClearNotice();
   if (!StartGameHandler) {
     EasyLogger::LogError("开始游戏失败：没有设置开始游戏的处理函数");
     if (start) start->interactable = true;
@@ -120,6 +122,24 @@ void MainView::UpdateUI() {
   const PlayerInfo& info = Player::Instance().playerInfo;
   if (auto* t = Txt_DiamondNum.get()) t->text = std::to_string(info.Diamond);
   if (auto* t = Txt_CoinNum.get()) t->text = std::to_string(info.Coin);
+  if (auto* t = Txt_ProfileNotice.get()) {
+    t->text = NoticeText(Player::Instance().notice());
+    t->gameObject()->SetActive(!t->text.empty());
+  }
+}
+
+std::string MainView::NoticeText(ProfileNotice notice) {
+  switch (notice) {
+    case ProfileNotice::RestoredFromBackup:
+      return engine::Strings::Get("main.noticeRestored");
+    case ProfileNotice::StartedAnew:
+      return engine::Strings::Get("main.noticeStartedAnew");
+    case ProfileNotice::SaveFailed:
+      return engine::Strings::Get("main.noticeSaveFailed");
+    case ProfileNotice::None:
+      break;
+  }
+  return "";
 }
 
 void MainView::ChangeChapter(int step) {

@@ -7,6 +7,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
+#include "profile/player.h"
 #include "ui/base_view.h"
 
 namespace dispeller {
@@ -38,6 +39,9 @@ class MainView : public BaseView {
   /// Arrows beside the chapter card: choose any unlocked chapter (1 to the profile's `Chapter`).
   engine::Ref<engine::Button> Btn_ChapterPrev;
   engine::Ref<engine::Button> Btn_ChapterNext;
+  /// Shown while the profile has something to tell (restored from the backup, started anew,
+  /// a failed save); hidden otherwise.
+  engine::Ref<engine::Text> Txt_ProfileNotice;
   std::vector<engine::Ref<engine::GameObject>> skillInfoItems;
   int32_t chapter = 1;
   bool isVictoy = true;
@@ -47,8 +51,10 @@ class MainView : public BaseView {
   void Open(const ParamArgs& args) override;
   /// Hides the view and destroys the weapon items.
   void Close() override;
-  /// Coin and diamond texts from the profile.
+  /// Coin and diamond texts and the profile's notice.
   void UpdateUI();
+  /// The notice's text; empty for none.
+  static std::string NoticeText(ProfileNotice notice);
   /// Chapter icon "ChapterIcon/Chapter_" + ((chapter − 1) mod 7 + 1) and "CHAPTER " + chapter.
   void SetChapterUI(int32_t chapterNumber);
   /// Moves the chosen chapter by `step` within the unlocked ones and shows it.

@@ -38,7 +38,8 @@ void TestEnchanceView::Awake() {
       EasyLogger::LogError("强化界面：条目名不是强化类型：" + item.EnchanceName);
     item.Img_Icon = engine::ComponentRefAt<engine::Image>(root, "Img_Icon");
     item.btn_increase = engine::ComponentRefAt<engine::Button>(root, "Button1");
-    item.btn_reduce = engine::ComponentRefAt<engine::Button>(root, "Button2");
+    // The shipped screen sells levels only; a layout may add the lowering button.
+    item.btn_reduce = engine::OptionalComponentRefAt<engine::Button>(root, "Button2");
     item.txt_level = engine::ComponentRefAt<engine::Text>(root, "Level");
     item.txt_info = engine::ComponentRefAt<engine::Text>(root, "Info");
     if (engine::Button* increase = item.btn_increase.get())

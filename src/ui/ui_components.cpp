@@ -26,6 +26,7 @@ void RegisterUiComponents() {
       .Field("Btn_Reset", &MainView::Btn_Reset)
       .Field("Img_ChapterIcon", &MainView::Img_ChapterIcon)
       .Field("Txt_ChapterName", &MainView::Txt_ChapterName)
+      .Field("Txt_ProfileNotice", &MainView::Txt_ProfileNotice)
       .Field("VisibleSceneObjects", &MainView::VisibleSceneObjects)
       .Field("TagButtons", &MainView::TagButtons)
       .Field("SkillInfoLayout", &MainView::SkillInfoLayout)

@@ -1,5 +1,8 @@
 #include "weapons/flame_sword_skill.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "battlefield/attack_target.h"
 #include "data/calculate_center.h"
 #include "frame/delay_destroy.h"
@@ -48,13 +51,36 @@ void FlameSwordSkill::Tick() {
     Dispose();
     return;
   }
-  ScanTargets(attackTargets);
   if (DeactivateFirstOffScreen(*this, FireBalls)) return;
+  // Each fireball's armed part is looked up once per tick, not once per target; whether the
+  // ball and the part are still active is read at every test, since a hit disarms the ball.
+  // Fireballs do not move during the tick, so their positions bound the scan.
+  armedParts_.clear();
+  engine::Vector2 low{0, 0}, high{0, 0};
+  bool placed = false;
+  for (const engine::Ref<engine::GameObject>& fireBallRef : FireBalls) {
+    engine::GameObject* fireBall = fireBallRef.get();
+    engine::GameObject* armed = fireBall ? fireBall->FindChild(ArmedChildName()) : nullptr;
+    if (!armed) continue;
+    armedParts_.push_back({fireBallRef, armed->ref()});
+    // A position that is not a number touches nothing, so it does not widen the scan.
+    const engine::Vector2 at = ProjectilePosition(fireBall);
+    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
+    if (!placed) low = high = at;
+    placed = true;
+    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+  }
+  if (!placed) {
+    attackTargets.clear();
+    return;
+  }
+  ScanTargetsNear(attackTargets, low, high, Range);
   for (IAttackTarget* target : attackTargets) {
-    for (const engine::Ref<engine::GameObject>& fireBallRef : FireBalls) {
-      engine::GameObject* fireBall = fireBallRef.get();
+    for (const ArmedBall& ball : armedParts_) {
+      engine::GameObject* fireBall = ball.fireBall.get();
       if (!fireBall || !fireBall->activeSelf()) continue;
-      engine::GameObject* armed = fireBall->FindChild(ArmedChildName());
+      engine::GameObject* armed = ball.armed.get();
       if (!armed || !armed->activeSelf()) continue;
       if (!IsTouched(*target, ProjectilePosition(fireBall), Range)) continue;
       if (IsLocked(lastAttackTargets, target->GetObjKey())) continue;

@@ -51,7 +51,14 @@ class FlameSwordSkill : public Skill {
   virtual float LockTime() const { return 0; }
 
  private:
+  struct ArmedBall {
+    engine::Ref<engine::GameObject> fireBall;
+    engine::Ref<engine::GameObject> armed;
+  };
+
   void Tick();
+
+  std::vector<ArmedBall> armedParts_;
 };
 
 }  // namespace dispeller

@@ -22,8 +22,8 @@ void GarlicSkill::Tick() {
   const float now = TimeManager::time;
   if (!(now - pulseTime > kPulsePeriod)) return;
   pulseTime += kPulsePeriod;
-  ScanTargets(attackTargets);
   const engine::Vector2 center = Position();
+  ScanTargetsNear(attackTargets, center, center, Range);
   for (IAttackTarget* target : attackTargets)
     if (IsTouched(*target, center, Range)) Hit(*target, kKnockBack);
 }

@@ -47,9 +47,9 @@ void ContactProjectileSkill::Launch(Unit* sponsor) {
 }
 
 void ContactProjectileSkill::Tick() {
-  ScanTargets(attackTargets);
   const engine::Vector2 position = Position();
   const float reach = Range + ReachBonus();
+  ScanTargetsNear(attackTargets, position, position, reach);
   for (IAttackTarget* target : attackTargets) {
     if (!IsTouched(*target, position, reach)) continue;
     const std::string& key = target->GetObjKey();

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include <cmath>
+
 #include "battlefield/attack_target.h"
 #include "battlefield/building.h"
 #include "battlefield/monster.h"
@@ -153,6 +155,26 @@ void Skill::ScanTargets(std::vector<IAttackTarget*>& targets) {
   if (!scene) return;
   for (const engine::Ref<Monster>& monster : scene->monsters)
     if (Monster* live = monster.get()) targets.push_back(live);
+  for (const engine::Ref<Building>& building : scene->buildings)
+    if (Building* live = building.get()) targets.push_back(live);
+}
+
+void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
+                            engine::Vector2 max, float reach) {
+  MySceneManager* scene = MySceneManager::Instance();
+  if (!scene || !MySceneManager::spatialQueries) {
+    ScanTargets(targets);
+    return;
+  }
+  targets.clear();
+  // A touch means a distance of at most radius + reach, and so at most that on each axis;
+  // the slack covers the rounding of the distance's square root.
+  const float exact = reach + scene->MaxMonsterRadius();
+  const float margin = exact + std::fabs(exact) * 1e-4f + 1;
+  static std::vector<Monster*> near;  // reused: scans run on the main thread, one at a time
+  near.clear();
+  scene->MonstersIn({min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}, near);
+  targets.insert(targets.end(), near.begin(), near.end());
   for (const engine::Ref<Building>& building : scene->buildings)
     if (Building* live = building.get()) targets.push_back(live);
 }

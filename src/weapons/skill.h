@@ -119,6 +119,12 @@ class Skill : public engine::Component {
   /// The target scan: clears `targets`, then appends every live monster of the battlefield in
   /// list order, then every standing building. The pointers are valid for the current tick only.
   static void ScanTargets(std::vector<IAttackTarget*>& targets);
+  /// The same scan for a weapon that tests only points inside [min, max] with contact reaches
+  /// up to `reach`: monsters whose centre lies too far from that rectangle for any such test to
+  /// touch them are left out (found through the battlefield's grid), the rest keep list order,
+  /// so every contact test that passes on the full scan passes here, in the same order.
+  static void ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
+                              engine::Vector2 max, float reach);
   /// Contact test: the distance from the target's centre to `point` is at most the target's
   /// radius + `reach`. A target whose object is gone is never touched.
   static bool IsTouched(IAttackTarget& target, engine::Vector2 point, float reach);

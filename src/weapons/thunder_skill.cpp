@@ -45,8 +45,8 @@ void ThunderSkill::Send(Unit* sponsor) {
 }
 
 void ThunderSkill::StrikeArea() {
-  ScanTargets(attackTargets);
   const engine::Vector2 point = Position();
+  ScanTargetsNear(attackTargets, point, point, Range);
   for (IAttackTarget* target : attackTargets)
     if (IsTouched(*target, point, Range)) Hit(*target, 0);
 }

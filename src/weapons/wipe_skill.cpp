@@ -1,5 +1,7 @@
 #include "weapons/wipe_skill.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "battlefield/attack_target.h"
@@ -60,8 +62,9 @@ void WipeSkill::Send(Unit* sponsor) {
 }
 
 void WipeSkill::Sweep() {
-  ScanTargets(attackTargets);
   const engine::Vector2 center = Position();
+  // A sweep reaches radius + Range across and radius + Range / 5 up and down.
+  ScanTargetsNear(attackTargets, center, center, std::max(Range, Range / 5));
   const bool leftShown = LeftShown();
   const bool rightShown = RightShown();
   for (IAttackTarget* target : attackTargets) {

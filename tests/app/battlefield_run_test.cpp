@@ -83,10 +83,15 @@ TEST(BattlefieldRun, BenchKeepsItsMonstersAndReportsTheMedianFrame) {
       result.output, std::regex("40 monsters kept live \\(median [0-9]+ live\\), 300 of 400")))
       << result.output;
   EXPECT_TRUE(
-      std::regex_search(result.output, std::regex("engine::FrameLoop::Step\\) median [0-9]+ ns")))
+      std::regex_search(result.output, std::regex("engine::FrameLoop::Step\\) median [0-9]+ ns, worst [0-9]+ ns")))
       << result.output;
-  EXPECT_TRUE(Matching(ReadLog(data / "run.log"), "游戏结束").empty())
-      << "the hero must stay unhurt";
+  const auto log = ReadLog(data / "run.log");
+  EXPECT_TRUE(Matching(log, "游戏结束").empty()) << "the hero must stay unhurt";
+  // Forty seconds of kills level the hero up in a normal run; a level-up choice or a chest
+  // view would pause the frames being measured.
+  EXPECT_TRUE(Matching(log, "升级：").empty()) << "no level-up may pause the measured frames";
+  EXPECT_TRUE(Matching(log, "新创建界面：OpenChestView").empty());
+  EXPECT_TRUE(Matching(log, "新创建界面：SelectSkillView").empty());
 
   auto tooLong =
       RunProgram("--headless --bench 40 --frames 20000 --data-dir " + Quote(data.Path().string()));

@@ -169,6 +169,7 @@ TEST_F(ResourceAudit, PicturesAndSoundsThatLayoutsAndTemplatesNameExist) {
   References refs;
   std::vector<std::string> sources = AllTemplates();
   for (const std::string& layout : JsonResourcesUnder("UI")) sources.push_back(layout);
+  for (const std::string& layout : JsonResourcesUnder("ZelkFramework")) sources.push_back(layout);
   for (const std::string& source : sources)
     CollectReferences(ReadJson(kSourceAssets / (source + ".json")), refs);
 
@@ -199,7 +200,13 @@ TEST_F(ResourceAudit, ResourcesTheGameBuildsPathsForExist) {
                                      "Prefabs/Item/DropItem",
                                      "Prefabs/Item/Chest",
                                      "Prefabs/Item/RebirthSign",
-                                     "Prefabs/Item/Building"};
+                                     "Prefabs/Item/Building",
+                                     // The services' overlay, menu, log viewer and test scene.
+                                     "TipsCanvas",
+                                     "MDebugViewCanvas",
+                                     "Prefabs/UI/UIController_Tips",
+                                     "ZelkFramework/Reporter",
+                                     "ZelkFramework/TestSDK"};
   for (const std::string& name : MonsterNames()) templates.insert("Prefabs/Monster/" + name);
   for (int i = 1; i <= 10; ++i) pictures.insert("ChapterIcon/Chapter_" + std::to_string(i));
   for (int i = 1; i <= 7; ++i) pictures.insert("ChapterGround/Ground_" + std::to_string(i));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -132,6 +134,12 @@ std::vector<BreakCase> BreakCases() {
       {"MissingTableFile",
        [](const BrokenCopy& c) { return fs::remove(c.Data() / "charactor_res.csv"); },
        {"charactor_res: table file missing"}},
+      {"TableFarLargerThanAnyReal",
+       [](const BrokenCopy& c) {
+         std::ofstream(c.Data() / "charactor_res.csv", std::ios::app) << std::string(9u << 20, '#');
+         return true;
+       },
+       {"charactor_res: table file unusable:", "more than the 8388608 allowed"}},
       {"MissingColumn",
        [](const BrokenCopy& c) { return c.Replace("monster", ",ExpDrop", ",ExpDrops"); },
        {"monster: column \"ExpDrop\": missing from the header"}},

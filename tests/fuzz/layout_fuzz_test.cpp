@@ -117,7 +117,11 @@ TEST_F(FuzzLayout, DamagedTextLoadsOrIsRefusedWithAnError) {
       LogCapture log;
       GameObject* root = engine::Instantiate(kFuzzPath);
       const json tree = json::parse(text, nullptr, false);
-      if (tree.is_discarded()) {
+      if (text.size() > engine::Resources::kMaxTextBytes) {
+        // Repeated tokens can grow a layout past what any real one is: refused unread.
+        EXPECT_EQ(root, nullptr);
+        EXPECT_TRUE(log.Contains("allowed")) << "no error line";
+      } else if (tree.is_discarded()) {
         EXPECT_EQ(root, nullptr);
         EXPECT_TRUE(log.Contains("Resource \"" + kFuzzPath + "\" is not valid JSON"))
             << "no error line";

@@ -57,7 +57,7 @@ std::vector<std::string> JsonTokens() {
 // One preference file through the store; true when it was damaged.
 void LoadOne(const std::string& text, bool& damaged) {
   const json document = json::parse(text, nullptr, false);
-  damaged = document.is_discarded() || !document.is_object();
+  damaged = document.is_discarded() || !document.is_object() || text.size() > Prefs::kMaxFileBytes;
   TempFolder folder;
   folder.Write("prefs.json", text);
   engine::LogCapture log;

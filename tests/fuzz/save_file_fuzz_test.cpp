@@ -181,7 +181,11 @@ TEST(FuzzSaveFile, DecoderGivesAUsableProfileOrAReason) {
 // One save file through the program's profile loader.
 void LoadOne(const std::string& bytes) {
   std::string ignored;
-  const std::optional<PlayerInfo> readable = PlayerInfo::FromBson(bytes, ignored);
+  std::optional<PlayerInfo> readable = PlayerInfo::FromBson(bytes, ignored);
+  if (bytes.size() > Player::kMaxSaveBytes) readable.reset();
+  // A chapter beyond the playable ones is lowered on load, with a line.
+  const bool lowered = readable && readable->Chapter > Player::kMaxChapter;
+  if (lowered) readable->Chapter = Player::kMaxChapter;
   TempFolder folder;
   folder.Write("save.db", bytes);
   engine::LogCapture log;
@@ -193,7 +197,7 @@ void LoadOne(const std::string& bytes) {
     EXPECT_EQ(player.playerInfo, *readable);
     EXPECT_EQ(entries, std::set<std::string>{"save.db"});
     EXPECT_EQ(ReadFile(folder / "save.db"), bytes) << "a readable file is left as it is";
-    EXPECT_TRUE(log.Errors().empty());
+    EXPECT_EQ(log.Errors().size(), lowered ? 1u : 0u);
   } else {
     EXPECT_EQ(player.playerInfo, PlayerInfo{});
     ASSERT_EQ(entries.size(), 2u);

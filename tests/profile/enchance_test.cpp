@@ -108,17 +108,14 @@ TEST_F(EnchanceTest, NextLevelPrice) {
 TEST_F(EnchanceTest, LevelsComeFromTheProfileAndGoBackOnAppQuit) {
   auto& stored = Player::Instance().GetEnchanceLevels();
   stored[EnchanceType::Damage] = 2;
-  stored[EnchanceType::Armor] = 7;  // above the table's maximum of 2
   engine::LogCapture log;
   EXPECT_FLOAT_EQ(Enchance::Instance().Damage(), 20.0f);
-  EXPECT_EQ(Item(EnchanceType::Armor).Level(), 0);
-  EXPECT_TRUE(log.Contains("Armor 最大：2，设置：7"));
+  EXPECT_FALSE(log.Contains("强化等级"));
 
   Enchance::Instance().ChangeEnchanceLevel(EnchanceType::Magnent, 4);
   EXPECT_EQ(stored[EnchanceType::Magnent], 0);  // only the hand-back writes the profile
   dispeller::GamingEventManager::Instance().SendEvent("AppQuit");
   EXPECT_EQ(stored[EnchanceType::Magnent], 4);
-  EXPECT_EQ(stored[EnchanceType::Armor], 0);
   ASSERT_TRUE(Player::Instance().Save());
 
   // A new process reads the saved levels back.
@@ -126,6 +123,42 @@ TEST_F(EnchanceTest, LevelsComeFromTheProfileAndGoBackOnAppQuit) {
   Player::OpenInstance(folder_.Path());
   EXPECT_FLOAT_EQ(Enchance::Instance().Magnent(), 2.0f);
   EXPECT_FLOAT_EQ(Enchance::Instance().Damage(), 20.0f);
+}
+
+// A table update that lowers a maximum must not take paid levels away: the entry keeps the new
+// maximum and the levels above it come back as gold, saved with the lowered level so a later
+// start pays nothing twice. Levels that were never bought (negative) just become 0.
+TEST_F(EnchanceTest, StoredLevelsOutOfRangeAreClampedAndTheExtraLevelsRefunded) {
+  Player& player = Player::Instance();
+  player.playerInfo.Coin = 100;
+  auto& stored = player.GetEnchanceLevels();
+  stored[EnchanceType::Armor] = 7;  // the table's maximum is now 2
+  stored[EnchanceType::HA] = 999;   // maximum 3
+  stored[EnchanceType::MaxHP] = -7;
+  stored[EnchanceType::Damage] = 5;  // at its maximum: kept as it is
+  engine::LogCapture log;
+
+  Enchance& enchance = Enchance::Instance();
+  EXPECT_EQ(Item(EnchanceType::Armor).Level(), 2);
+  EXPECT_EQ(Item(EnchanceType::HA).Level(), 3);
+  EXPECT_EQ(Item(EnchanceType::MaxHP).Level(), 0);
+  EXPECT_EQ(Item(EnchanceType::Damage).Level(), 5);
+  EXPECT_FLOAT_EQ(enchance.Armor(), 0.2f);
+  // Armor's levels 3 to 7 cost 8000 ... 16000 when 7 was the top: 60000. HA's top eight of
+  // 996 levels cost 2000 ... 16000 (72000) and each one below them 2000.
+  EXPECT_EQ(player.playerInfo.Coin, 100 + 60000 + 72000 + 988 * 2000);
+  EXPECT_TRUE(log.Contains("Armor 存档等级 7，最大 2，改为 2 并返还 60000 金币"));
+  EXPECT_TRUE(log.Contains("MaxHP 存档等级 -7，改为 0"));
+
+  // Level and refund are on disk together; the next start finds nothing to correct.
+  const int32_t coin = player.playerInfo.Coin;
+  Enchance::DropInstance();
+  Player::OpenInstance(folder_.Path());
+  log.Clear();
+  EXPECT_EQ(Player::Instance().playerInfo.Coin, coin);
+  EXPECT_EQ(Player::Instance().GetEnchanceLevels()[EnchanceType::Armor], 2);
+  EXPECT_EQ(Item(EnchanceType::Armor).Level(), 2);
+  EXPECT_FALSE(log.Contains("强化等级"));
 }
 
 TEST_F(EnchanceTest, ResetGameZeroesEveryEntryButLeavesTheStoredMap) {

@@ -93,11 +93,12 @@ TEST(PlayerSaveFile, FirstStartWritesTheNewProfileAndTheNextStartReadsIt) {
   EXPECT_TRUE(log.Contains("读取玩家存档"));
   EXPECT_TRUE(log.Errors().empty());
 
-  // A shorter record replaces a longer one completely.
+  // A shorter record replaces a longer one completely; the one before it is the backup.
   second.playerInfo.UnlockedCharacters.clear();
   ASSERT_TRUE(second.Save());
   EXPECT_EQ(Player(folder.Path()).playerInfo, second.playerInfo);
-  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db"}));
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db", "save.db.backup"}));
+  EXPECT_EQ(ReadBack(folder / "save.db.backup"), first.playerInfo);
 }
 
 TEST(PlayerSaveFile, FileWithBytesAfterTheDocumentLoads) {
@@ -134,7 +135,9 @@ TEST(PlayerSaveFile, UnreadableFileIsKeptAsideAndANewProfileStarts) {
       {"levels not a map", Bson(With("enchanceLevels", json::array({0, 0}))), "enchance"},
       {"unknown enhancement", Bson(With("enchanceLevels", {{"16", 1}})), "16"},
       {"level as text", Bson(With("enchanceLevels", {{"3", "2"}})), "3"},
-      {"nested far too deep", DeeplyNested(200000), "nested"},
+      {"nested far too deep", DeeplyNested(20000), "nested"},
+      {"larger than a profile can be", Bson(With("UnlockedCharacters", {std::string(300000, 'x')})),
+       "more than the 262144 allowed"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,8 +201,9 @@ TEST(PlayerSaveFile, FailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(saved);
   EXPECT_TRUE(log.Contains("保存存档失败"));
   EXPECT_FALSE(log.Contains("保存成功！"));
+  EXPECT_EQ(player.notice(), dispeller::ProfileNotice::SaveFailed);
   EXPECT_EQ(ReadFile(folder / "save.db"), before);
-  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db"}));
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db", "save.db.backup"}));
 }
 
 TEST(PlayerSaveFile, WithoutADataFolderTheProfileStaysInMemory) {
@@ -247,4 +251,70 @@ TEST(PlayerProfile, GoldLevelsAndResetChangeOnlyTheProfileInMemory) {
 
   Player::SetCoinChangedListener({});
   Player::SetEnchanceReset({});
+}
+
+// Every changed save first keeps the good file it replaces as the backup; a damaged save then
+// falls back to that backup (the player loses one save at most) and the home screen is told.
+TEST(PlayerSaveFile, DamagedSaveFallsBackToTheLastGoodOne) {
+  PlayerInfo older, newer;
+  older.Coin = 100;
+  newer.Coin = 250;
+  newer.Chapter = 4;
+  {
+    TempFolder folder;
+    Player player(folder.Path());
+    player.playerInfo = older;
+    ASSERT_TRUE(player.Save());
+    player.playerInfo = newer;
+    ASSERT_TRUE(player.Save());
+    ASSERT_TRUE(player.Save());  // unchanged: the backup stays the one before
+    EXPECT_EQ(ReadBack(folder / "save.db"), newer);
+    EXPECT_EQ(ReadBack(folder / "save.db.backup"), older);
+  }
+  const struct {
+    const char* name;
+    std::optional<std::string> save;    // none: no file
+    std::optional<std::string> backup;  // none: no file
+    PlayerInfo loaded;
+    dispeller::ProfileNotice notice;
+    const char* line;
+  } cases[] = {
+      {"damaged save, good backup", "junk", older.ToBson(), older,
+       dispeller::ProfileNotice::RestoredFromBackup, "已从备份恢复"},
+      {"damaged save, damaged backup", "junk", "junk too", PlayerInfo{},
+       dispeller::ProfileNotice::StartedAnew, "备份不可用"},
+      {"damaged save, no backup", "junk", std::nullopt, PlayerInfo{},
+       dispeller::ProfileNotice::StartedAnew, "新建存档"},
+      {"save removed, backup left", std::nullopt, older.ToBson(), older,
+       dispeller::ProfileNotice::RestoredFromBackup, "存档不存在"},
+      {"good save, damaged backup", newer.ToBson(), "junk", newer, dispeller::ProfileNotice::None,
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    if (c.save) folder.Write("save.db", *c.save);
+    if (c.backup) folder.Write("save.db.backup", *c.backup);
+    engine::LogCapture log;
+    Player player(folder.Path());
+    EXPECT_EQ(player.playerInfo, c.loaded);
+    EXPECT_EQ(player.notice(), c.notice);
+    EXPECT_EQ(ReadBack(folder / "save.db"), c.loaded) << "what was loaded is on disk";
+    if (*c.line) EXPECT_TRUE(log.Contains(c.line));
+    else EXPECT_TRUE(log.Errors().empty());
+  }
+}
+
+TEST(PlayerSaveFile, TemporariesLeftByAKilledSaveAreRemovedAtStart) {
+  TempFolder folder;
+  PlayerInfo info;
+  info.Coin = 9;
+  folder.Write("save.db", info.ToBson());
+  folder.Write(".save.db.tmp-4242-0", "half a save");
+  folder.Write(".save.db.backup.tmp-4242-1", "half a backup");
+  engine::LogCapture log;
+  Player player(folder.Path());
+  EXPECT_EQ(player.playerInfo, info);
+  EXPECT_EQ(folder.Entries(), (std::set<std::string>{"save.db"}));
+  EXPECT_TRUE(log.Errors().empty());
 }

@@ -127,5 +127,34 @@ TEST(ConfigManager, WrongTypedMembersReadAsAbsent) {
   EXPECT_EQ(log.Errors().size(), 3u);
 }
 
+TEST(ConfigManager, IntegersOutsideThirtyTwoBitsAreRefusedNotWrapped) {
+  for (const char* type : {"4294967296", "-4294967296", "18446744073709551615", "1.0", "\"0\""}) {
+    engine::LogCapture log;
+    ConfigManager c;
+    const std::string document = std::string(R"({"libs": {"iap": {"verify_type": )") + type +
+                                 R"(, "products": [{"pay_type": )" + type +
+                                 R"(, "pay_id": "p", "pay_price": 1}]}}})";
+    ASSERT_TRUE(c.LoadFromText(document, kKey)) << type;
+    EXPECT_TRUE(c.iap.products.empty()) << type;
+    EXPECT_EQ(c.iap.Validation, MPayValidation::None) << type;
+    EXPECT_EQ(log.Errors().size(), 2u) << type;  // verify_type, then the product
+  }
+}
+
+TEST(ConfigManager, ADeeplyNestedProductGivesOneShortErrorLine) {
+  constexpr int kDepth = 100000;
+  std::string nested = std::string(kDepth, '[') + std::string(kDepth, ']');
+  std::string document = R"({"libs": {"iap": {"products": [{"pay_type": )" + nested +
+                         R"(, "pay_id": "deep", "pay_price": 1}, {"pay_type": 0, "pay_id": "ok",
+                         "pay_price": 1}]}}})";
+  engine::LogCapture log;
+  ConfigManager c;
+  ASSERT_TRUE(c.LoadFromText(document, kKey));
+  EXPECT_EQ(c.iap.products.size(), 1u);
+  ASSERT_EQ(log.Errors().size(), 1u);
+  EXPECT_LT(log.Errors()[0].size(), 200u) << log.Errors()[0];
+  EXPECT_NE(log.Errors()[0].find("\"deep\""), std::string::npos) << log.Errors()[0];
+}
+
 }  // namespace
 }  // namespace Zelk

@@ -7,6 +7,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
+#include "platform/prefs/prefs.h"
 #include "services/ads/m_ad_mgr_ex.h"
 #include "services/m_attribution.h"
 #include "services/m_debug.h"
@@ -125,21 +126,56 @@ TEST_F(ServicesBootstrap, MenuButtonsAreBuiltAtTheFirstClickAndSwitchesFlip) {
   EXPECT_FALSE(content->activeSelf());
   view->_BtnDebug.get()->Click();
   EXPECT_TRUE(content->activeSelf());
-  ASSERT_EQ(content->childCount(), 3);  // "清空存档", "设备id", the switch
+  ASSERT_EQ(content->childCount(), 4);  // "日志开关", "清空存档", "设备id", the switch
   auto label = [&](int i) {
     return content->GetChild(i)->GetChild(0)->GetComponent<engine::Text>()->text;
   };
-  EXPECT_EQ(label(0), "清空存档");
-  EXPECT_EQ(label(2), "开关:False");
-  content->GetChild(2)->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(label(2), "开关:True");
-  content->GetChild(2)->GetComponent<engine::Button>()->Click();
-  EXPECT_EQ(label(2), "开关:False");
+  EXPECT_EQ(label(0), "日志开关");
+  EXPECT_EQ(label(1), "清空存档");
+  EXPECT_EQ(label(3), "开关:False");
+  content->GetChild(3)->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(label(3), "开关:True");
+  content->GetChild(3)->GetComponent<engine::Button>()->Click();
+  EXPECT_EQ(label(3), "开关:False");
   EXPECT_EQ(clicks, 2);
-  content->GetChild(1)->GetComponent<engine::Button>()->Click();
-  EXPECT_NE(label(1).find("\"deviceid\""), std::string::npos);
+  content->GetChild(2)->GetComponent<engine::Button>()->Click();
+  EXPECT_NE(label(2).find("\"deviceid\""), std::string::npos);
   view->_BtnDebug.get()->Click();
   EXPECT_FALSE(content->activeSelf());
+}
+
+TEST_F(ServicesBootstrap, SimulatedIdsServeTheRunButAreNeverStored) {
+  UseConfig("{}");  // no attribution token: the simulating source answers
+  Start();
+  Frames(60 * 11);
+  ASSERT_EQ(ads->starts.size(), 1u);
+  EXPECT_EQ(ads->starts[0].second, "stub");
+  EXPECT_EQ(platform::Prefs::Instance().GetString(MAttributionMgr::kDeviceIdKey).find("stub"),
+            std::string::npos);
+
+  // The next start with a configuration waits for the attribution SDK's own id.
+  Reset();
+  MDebug::Reset();
+  ads = std::make_shared<RecordingAdMgr>();
+  Bootstrap::builder.adMgr = ads;
+  UseConfig(kConfig);
+  Start();
+  Frames(1);
+  EXPECT_TRUE(ads->starts.empty());
+  Frames(60 * 3);
+  ASSERT_EQ(ads->starts.size(), 1u);
+  EXPECT_NE(ads->starts[0].second, "stub");
+}
+
+TEST_F(ServicesBootstrap, AStoredSimulatedIdFromAnEarlierRunIsDropped) {
+  platform::Prefs::Instance().SetString(MAttributionMgr::kDeviceIdKey, R"({"userid":"stub"})");
+  Bootstrap* sdk = Start();
+  EXPECT_FALSE(sdk->AttrMgr->DeviceId.HasId(MIdEnum::USERID) &&
+               sdk->AttrMgr->DeviceId.GetId(MIdEnum::USERID) == "stub");
+  EXPECT_EQ(platform::Prefs::Instance().GetString(MAttributionMgr::kDeviceIdKey).find("stub"),
+            std::string::npos);
+  Frames(1);
+  EXPECT_TRUE(ads->starts.empty());
 }
 
 TEST_F(ServicesBootstrap, UnlistedDeviceGetsNoMenu) {

@@ -40,6 +40,8 @@ class Backend {
   virtual void Present(const DrawList& list, bool needPixels) = 0;
   /// Whether the window has input focus (always true headless).
   virtual bool HasFocus() const = 0;
+  /// Whether the window is minimised or hidden (never headless).
+  virtual bool IsMinimized() const = 0;
   /// Switches the window between fullscreen and windowed.
   virtual void ToggleFullscreen() = 0;
   virtual bool IsFullscreen() const = 0;

@@ -1,14 +1,14 @@
 #include "platform/device/atomic_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
-#include <fstream>
-#include <sstream>
 
 namespace platform {
 namespace {
@@ -28,10 +28,14 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+std::string TemporaryPrefix(const std::filesystem::path& target) {
+  return "." + target.filename().string() + ".tmp-";
+}
+
 // A name no other writer in this process or another one picks at the same time.
 std::filesystem::path TemporaryBeside(const std::filesystem::path& target) {
   static std::atomic<unsigned> counter{0};
-  std::string name = "." + target.filename().string() + ".tmp-" + std::to_string(::getpid()) + "-" +
+  std::string name = TemporaryPrefix(target) + std::to_string(::getpid()) + "-" +
                      std::to_string(counter.fetch_add(1));
   return target.parent_path() / name;
 }
@@ -83,24 +87,65 @@ bool WriteFileAtomically(const std::filesystem::path& target, std::string_view c
   return true;
 }
 
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error) {
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes,
+                                         std::string& error, ReadProblem* problem) {
+  auto fail = [&](ReadProblem why, std::string what) -> std::optional<std::string> {
+    if (problem) *problem = why;
+    error = std::move(what);
+    return std::nullopt;
+  };
+  if (problem) *problem = ReadProblem::None;
+  // Non-blocking so that opening a pipe returns at once; the type check below refuses it.
+  int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return fail(ReadProblem::Unreadable, "cannot open " + file.string() + ": " + ErrnoText());
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat info {};
+  if (::fstat(fd, &info) != 0)
+    return fail(ReadProblem::Unreadable, "cannot read " + file.string() + ": " + ErrnoText());
+  if (S_ISDIR(info.st_mode))
+    return fail(ReadProblem::NotARegularFile, file.string() + " is a folder, not a file");
+  if (!S_ISREG(info.st_mode))
+    return fail(ReadProblem::NotARegularFile, file.string() + " is not a regular file");
+  auto tooLarge = [&](uint64_t size) {
+    return fail(ReadProblem::TooLarge, file.string() + " is " + std::to_string(size) +
+                                           " bytes, more than the " + std::to_string(maxBytes) +
+                                           " allowed");
+  };
+  if (static_cast<uint64_t>(info.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(info.st_size));
+  // The file may grow while it is read: read at most one byte beyond the limit to notice.
+  std::string bytes;
+  char chunk[65536];
+  while (true) {
+    const size_t wanted = std::min(sizeof chunk, maxBytes + 1 - bytes.size());
+    ssize_t n = ::read(fd, chunk, wanted);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return fail(ReadProblem::Unreadable, "cannot read " + file.string() + ": " + ErrnoText());
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<size_t>(n));
+    if (bytes.size() > maxBytes) return tooLarge(bytes.size());
+  }
+  return bytes;
+}
+
+std::vector<std::string> RemoveOrphanTemporaries(const std::filesystem::path& target) {
+  std::vector<std::string> removed;
+  const std::string prefix = TemporaryPrefix(target);
   std::error_code ec;
-  if (std::filesystem::is_directory(file, ec)) {
-    error = file.string() + " is a folder, not a file";
-    return std::nullopt;
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
+  std::vector<std::filesystem::path> found;
+  for (auto it = std::filesystem::directory_iterator(folder, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (it->path().filename().string().starts_with(prefix) && it->is_regular_file(ec))
+      found.push_back(it->path());
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot open " + file.string() + ": " + ErrnoText();
-    return std::nullopt;
-  }
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) {
-    error = "cannot read " + file.string();
-    return std::nullopt;
-  }
-  return std::move(buffer).str();
+  for (const auto& file : found)
+    if (std::filesystem::remove(file, ec)) removed.push_back(file.filename().string());
+  return removed;
 }
 
 std::optional<std::filesystem::path> KeepAside(const std::filesystem::path& file,

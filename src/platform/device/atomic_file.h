@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -13,8 +14,28 @@ namespace platform {
 bool WriteFileAtomically(const std::filesystem::path& target, std::string_view contents,
                          std::string& error);
 
-/// Reads a whole file. Returns none and fills `error` when it cannot be opened or read.
-std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, std::string& error);
+/// Why ReadWholeFile returned none.
+enum class ReadProblem {
+  None,
+  /// Missing, no permission, a read error: the file may be fine, only out of reach now.
+  Unreadable,
+  /// A folder, a pipe, a device: nothing a program should read as a file (a pipe would block
+  /// the start for ever, a device could stream without end).
+  NotARegularFile,
+  /// Larger than its purpose allows: damaged or not ours.
+  TooLarge,
+};
+
+/// Reads a whole regular file of at most `maxBytes` bytes. Returns none, fills `error` with one
+/// line and sets `problem` (when given) when it cannot be opened or read, is not a regular file
+/// or is larger. Never blocks on a pipe and never reads more than `maxBytes` + 1 bytes.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& file, size_t maxBytes,
+                                         std::string& error, ReadProblem* problem = nullptr);
+
+/// Removes the temporary files that WriteFileAtomically leaves beside `target` when the process
+/// is killed mid-write. Call it only while no other writer of `target` runs (the data folder is
+/// locked). Returns the names removed.
+std::vector<std::string> RemoveOrphanTemporaries(const std::filesystem::path& target);
 
 /// Renames a file that could not be used to "<name>.damaged-<UTC time>" (with a counter when that
 /// name is taken) so it can be inspected later instead of being overwritten. Returns the new

@@ -44,12 +44,14 @@ std::string LoadOrCreateDeviceId(const std::filesystem::path& dataDir) {
   std::error_code ec;
   std::string error;
   if (std::filesystem::exists(file, ec)) {
-    auto text = ReadWholeFile(file, error);
-    if (!text) {
+    // A device id is 32 hex digits; a larger file is not one.
+    ReadProblem problem = ReadProblem::None;
+    auto text = ReadWholeFile(file, 4096, error, &problem);
+    if (!text && problem != ReadProblem::TooLarge) {
       engine::Log::Error("Device id: " + error + "; using a new id for this run only");
       return GenerateDeviceId();
     }
-    if (IsDeviceId(TrimmedRight(*text))) return std::string(TrimmedRight(*text));
+    if (text && IsDeviceId(TrimmedRight(*text))) return std::string(TrimmedRight(*text));
     auto aside = KeepAside(file, error);
     engine::Log::Error("Device id: " + file.string() + " does not hold a device id; " +
                        (aside ? "kept it as " + aside->string() : error) + ", making a new id");

@@ -60,6 +60,9 @@ class Component : public SceneItem, public std::enable_shared_from_this<Componen
   virtual void OnDestroy() {}
   /// The program is about to end (window closed, scripted quit, last frame of a headless run).
   virtual void OnApplicationQuit() {}
+  /// The application went to the background (window lost focus or was minimised: true) or came
+  /// back (false).
+  virtual void OnApplicationPause(bool isPaused) { (void)isPaused; }
 
  private:
   friend class ComponentRegistry;

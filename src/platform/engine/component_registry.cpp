@@ -1,5 +1,8 @@
 #include "platform/engine/component_registry.h"
 
+#include <climits>
+#include <cmath>
+
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
 
@@ -24,19 +27,32 @@ void BindContext::Error(const std::string& object, const std::string& field,
              "\": " + what);
 }
 
-bool ReadValue(const json& j, float& out) {
+namespace {
+// A JSON number as a float; false for what is no number or does not fit a float.
+bool ToFloat(const json& j, float& out) {
   if (!j.is_number()) return false;
-  out = j.get<float>();
+  const float value = j.get<float>();
+  if (!std::isfinite(value)) return false;
+  out = value;
   return true;
 }
+}  // namespace
+
+bool ReadValue(const json& j, float& out) { return ToFloat(j, out); }
 bool ReadValue(const json& j, int& out) {
   if (!j.is_number_integer()) return false;
+  if (j.is_number_unsigned() ? j.get<uint64_t>() > static_cast<uint64_t>(INT_MAX)
+                             : j.get<int64_t>() < INT_MIN || j.get<int64_t>() > INT_MAX)
+    return false;
   out = j.get<int>();
   return true;
 }
 bool ReadValue(const json& j, unsigned& out) {
   if (!j.is_number_integer()) return false;
-  out = static_cast<unsigned>(j.get<long long>());
+  if (j.is_number_unsigned() ? j.get<uint64_t>() > UINT_MAX
+                             : j.get<int64_t>() < 0 || j.get<int64_t>() > UINT_MAX)
+    return false;
+  out = static_cast<unsigned>(j.get<int64_t>());
   return true;
 }
 bool ReadValue(const json& j, bool& out) {
@@ -50,22 +66,25 @@ bool ReadValue(const json& j, std::string& out) {
   return true;
 }
 bool ReadValue(const json& j, Vector2& out) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>()};
+  Vector2 v;
+  if (!j.is_array() || j.size() != 2 || !ToFloat(j[0], v.x) || !ToFloat(j[1], v.y)) return false;
+  out = v;
   return true;
 }
 bool ReadValue(const json& j, Vector3& out) {
   if (!j.is_array() || j.size() < 2 || j.size() > 3) return false;
-  for (auto& v : j)
-    if (!v.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j.size() == 3 ? j[2].get<float>() : 0.0f};
+  Vector3 v{0, 0, 0};
+  if (!ToFloat(j[0], v.x) || !ToFloat(j[1], v.y) || (j.size() == 3 && !ToFloat(j[2], v.z)))
+    return false;
+  out = v;
   return true;
 }
 bool ReadValue(const json& j, Rect& out) {
-  if (!j.is_array() || j.size() != 4) return false;
-  for (auto& v : j)
-    if (!v.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j[3].get<float>()};
+  Rect r;
+  if (!j.is_array() || j.size() != 4 || !ToFloat(j[0], r.x) || !ToFloat(j[1], r.y) ||
+      !ToFloat(j[2], r.width) || !ToFloat(j[3], r.height))
+    return false;
+  out = r;
   return true;
 }
 
@@ -97,9 +116,12 @@ bool ParseHtmlColor(const std::string& text, Color& out) {
 bool ReadValue(const json& j, Color& out) {
   if (j.is_string()) return ParseHtmlColor(j.get<std::string>(), out);
   if (!j.is_array() || (j.size() != 3 && j.size() != 4)) return false;
-  for (auto& v : j)
-    if (!v.is_number()) return false;
-  out = {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+  Color c;
+  c.a = 1.0f;
+  if (!ToFloat(j[0], c.r) || !ToFloat(j[1], c.g) || !ToFloat(j[2], c.b) ||
+      (j.size() == 4 && !ToFloat(j[3], c.a)))
+    return false;
+  out = c;
   return true;
 }
 
@@ -211,7 +233,7 @@ void AddComponents(const json& node, GameObject* object, BindContext& ctx) {
         continue;
       }
       if (!field->second(*component, value, ctx))
-        ctx.Error(object->name, type + "." + key, "malformed value " + Shown(value));
+        ctx.Error(object->name, type + "." + key, "malformed value (or out of range) " + Shown(value));
     }
     object->AddComponentInstance(std::move(component));
   }

@@ -39,7 +39,8 @@ class BindContext {
   mutable int errors_ = 0;
 };
 
-// Readers for the value kinds that appear in templates. Each returns false on a malformed value.
+// Readers for the value kinds that appear in templates. Each returns false on a malformed value
+// (for decimals also one that is not finite as a float).
 bool ReadValue(const nlohmann::json& j, float& out);
 bool ReadValue(const nlohmann::json& j, int& out);
 bool ReadValue(const nlohmann::json& j, unsigned& out);
@@ -73,6 +74,19 @@ class ComponentRegistry {
     /// resource path; references to objects and components take a path below the template root.
     template <class M, class Base>
     Builder& Field(const std::string& name, M Base::*member);
+    /// Binds a number that must lie in [min, max]; a value outside is refused as malformed (the
+    /// default stays), so a damaged layout cannot ask for a huge font or particle count.
+    template <class M, class Base>
+    Builder& Ranged(const std::string& name, M Base::*member, M min, M max) {
+      static_assert(std::is_base_of_v<Base, T> && std::is_arithmetic_v<M>);
+      info_.fields[name] = [member, min, max](Component& c, const nlohmann::json& j, BindContext&) {
+        M value{};
+        if (!ReadValue(j, value) || !(value >= min && value <= max)) return false;
+        static_cast<T&>(c).*member = value;
+        return true;
+      };
+      return *this;
+    }
     /// Binds an enumeration from its value names.
     template <class E, class Base>
     Builder& Enum(const std::string& name, E Base::*member, std::vector<std::pair<std::string, E>> names);

@@ -103,11 +103,16 @@ void RegisterEngineComponents() {
       .Field("preserveAspect", &Image::preserveAspect);
   RegisterGraphic<RawImage>("RawImage")
       .Field("texture", &RawImage::texture)
-      .Field("uvRect", &RawImage::uvRect);
+      .Custom("uvRect", [](RawImage& image, const nlohmann::json& j, BindContext&) {
+        Rect uv;
+        if (!ReadValue(j, uv) || !RawImage::TilingInRange(uv)) return false;
+        image.uvRect = uv;
+        return true;
+      });
   RegisterGraphic<Text>("Text")
       .Field("text", &Text::text)
       .Field("key", &Text::key)
-      .Field("fontSize", &Text::fontSize)
+      .Ranged("fontSize", &Text::fontSize, 1, 400)
       .Field("bold", &Text::bold)
       .Field("wrap", &Text::wrap)
       .Field("outline", &Text::outline)
@@ -148,9 +153,9 @@ void RegisterEngineComponents() {
       .Field("useEndColor", &ParticleSystem::useEndColor)
       .Field("fadeOut", &ParticleSystem::fadeOut)
       .Field("endSizeScale", &ParticleSystem::endSizeScale)
-      .Field("rateOverTime", &ParticleSystem::rateOverTime)
-      .Field("burstCount", &ParticleSystem::burstCount)
-      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Ranged("rateOverTime", &ParticleSystem::rateOverTime, 0.0f, 10000.0f)
+      .Ranged("burstCount", &ParticleSystem::burstCount, 0, 10000)
+      .Ranged("maxParticles", &ParticleSystem::maxParticles, 0, 10000)
       .Field("gravity", &ParticleSystem::gravity)
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
       .Field("direction", &ParticleSystem::direction)

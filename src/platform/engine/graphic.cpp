@@ -152,20 +152,32 @@ void Image::Draw(DrawContext& ctx) {
   }
 }
 
+bool RawImage::TilingInRange(const Rect& uv) {
+  auto within = [](float value, float low, float high) { return value >= low && value <= high; };
+  return within(uv.x, -kMaxOffset, kMaxOffset) && within(uv.y, -kMaxOffset, kMaxOffset) &&
+         within(uv.width, 0, kMaxTiling) && within(uv.height, 0, kMaxTiling);
+}
+
 void RawImage::Draw(DrawContext& ctx) {
   Color c = DrawColor(*this, ctx.alpha);
   if (c.a <= 0.001f) return;
   TextureId tex = texture && texture->IsValid() ? texture->texture : 0;
   Rect r = ctx.localRect;
   if (uvRect.width <= 0 || uvRect.height <= 0 || r.width <= 0 || r.height <= 0) return;
+  if (!TilingInRange(uvRect)) return;
   // Split at whole texture units so repeating works on every renderer; u grows right,
-  // v (layout units) grows up while texture rows grow down.
+  // v (layout units) grows up while texture rows grow down. Counting whole units keeps the
+  // loops bounded by the tiling limit.
   float u0 = uvRect.x, u1 = uvRect.x + uvRect.width;
   float v0 = uvRect.y, v1 = uvRect.y + uvRect.height;
-  for (float cu = std::floor(u0); cu < u1; cu += 1.0f) {
+  const int firstU = static_cast<int>(std::floor(u0)), lastU = static_cast<int>(std::ceil(u1));
+  const int firstV = static_cast<int>(std::floor(v0)), lastV = static_cast<int>(std::ceil(v1));
+  for (int iu = firstU; iu < lastU; ++iu) {
+    const float cu = static_cast<float>(iu);
     float a = std::max(u0, cu), b = std::min(u1, cu + 1.0f);
     if (b <= a) continue;
-    for (float cv = std::floor(v0); cv < v1; cv += 1.0f) {
+    for (int iv = firstV; iv < lastV; ++iv) {
+      const float cv = static_cast<float>(iv);
       float d = std::max(v0, cv), e = std::min(v1, cv + 1.0f);
       if (e <= d) continue;
       float x0 = r.x + (a - u0) / uvRect.width * r.width;

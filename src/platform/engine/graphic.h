@@ -62,6 +62,11 @@ class RawImage : public Graphic {
   std::shared_ptr<Sprite> texture;
   /// In texture units; (0, 0, 1, 1) shows the texture once.
   Rect uvRect{0, 0, 1, 1};
+  /// The most repeats per axis and the farthest offset drawn: every repeat is a quad, and far
+  /// from 0 a float can no longer count whole texture units. A rectangle outside is not drawn.
+  static constexpr float kMaxTiling = 64;
+  static constexpr float kMaxOffset = 10000;
+  static bool TilingInRange(const Rect& uv);
   void Draw(DrawContext& context) override;
 };
 

@@ -32,6 +32,14 @@ T* ComponentAt(const GameObject* root, std::string_view path) {
   return component;
 }
 
+/// The same for a part a layout may leave out: a missing one gives null without a line.
+template <class T>
+Ref<T> OptionalComponentRefAt(const GameObject* root, std::string_view path) {
+  GameObject* part = root ? root->FindPath(path) : nullptr;
+  T* component = part ? part->GetComponent<T>() : nullptr;
+  return component ? component->template RefAs<T>() : Ref<T>();
+}
+
 /// `ComponentAt` as a handle that turns empty when the component goes.
 template <class T>
 Ref<T> ComponentRefAt(const GameObject* root, std::string_view path) {

@@ -1,9 +1,8 @@
 #include "platform/engine/resources.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
+#include "platform/device/atomic_file.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
 #include "platform/engine/render_device.h"
@@ -23,11 +22,10 @@ Cache& TheCache() {
   return cache;
 }
 std::optional<std::string> ReadFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+  std::string error;
+  std::optional<std::string> text = platform::ReadWholeFile(file, Resources::kMaxTextBytes, error);
+  if (!text) Log::Error("Resource file unusable: " + error);
+  return text;
 }
 }  // namespace
 
@@ -98,8 +96,8 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& path) {
 static void ApplySpriteSettings(const std::string& path, Sprite& sprite) {
   auto file = Resources::Resolve(path, {".sprite.json"});
   if (!file) return;
-  std::ifstream in(*file, std::ios::binary);
-  nlohmann::json settings = nlohmann::json::parse(in, nullptr, false);
+  std::optional<std::string> text = ReadFile(*file);
+  nlohmann::json settings = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   const nlohmann::json* border = settings.is_object() && settings.contains("border") ? &settings["border"] : nullptr;
   if (!border || !border->is_array() || border->size() != 4 ||
       !std::all_of(border->begin(), border->end(), [](const nlohmann::json& v) { return v.is_number(); })) {

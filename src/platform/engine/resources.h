@@ -17,6 +17,10 @@ class AudioClip;
 /// program. A missing resource logs one error naming the path and returns an empty result.
 class Resources {
  public:
+  /// The largest text, table, layout or template the program reads: the shipped ones are a few
+  /// tens of kilobytes; anything far larger is damaged and is refused with an error line.
+  static constexpr size_t kMaxTextBytes = 8u << 20;
+
   /// Sets the root folder and forgets every cached item.
   static void SetRoot(const std::filesystem::path& root);
   static const std::filesystem::path& Root();

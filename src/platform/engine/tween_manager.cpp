@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/log.h"
@@ -20,6 +21,10 @@ struct Registry {
   std::vector<std::shared_ptr<TweenState>> tweens;
   // Made while a step runs; they join once it is over.
   std::vector<std::shared_ptr<TweenState>> pending;
+  // Bound tweens not yet removed, by the address of their object, in the order they were
+  // added (the order of `tweens` then `pending`): killing an object's tweens, which every
+  // death does, looks at that object's tweens only.
+  std::unordered_map<const GameObject*, std::vector<std::weak_ptr<TweenState>>> byTarget;
   bool stepping = false;
 };
 
@@ -104,9 +109,22 @@ void Advance(TweenState& s, double now) {
   }
 }
 
-void RemoveDone(std::vector<std::shared_ptr<TweenState>>& list) {
-  list.erase(std::remove_if(list.begin(), list.end(), [](const auto& s) { return s->done; }),
-             list.end());
+void Unindex(Registry& r, const TweenState& s) {
+  if (!s.indexedTarget) return;
+  auto found = r.byTarget.find(s.indexedTarget);
+  if (found == r.byTarget.end()) return;
+  std::erase_if(found->second, [&s](const std::weak_ptr<TweenState>& entry) {
+    return entry.expired() || entry.lock().get() == &s;
+  });
+  if (found->second.empty()) r.byTarget.erase(found);
+}
+
+void RemoveDone(Registry& r, std::vector<std::shared_ptr<TweenState>>& list) {
+  std::erase_if(list, [&r](const std::shared_ptr<TweenState>& s) {
+    if (!s->done) return false;
+    Unindex(r, *s);
+    return true;
+  });
 }
 
 }  // namespace
@@ -123,9 +141,9 @@ void TweenManager::Step() {
     Advance(*s, now);
   }
   r.stepping = false;
-  RemoveDone(r.tweens);
-  for (auto& s : r.pending)
-    if (!s->done) r.tweens.push_back(std::move(s));
+  RemoveDone(r, r.tweens);
+  RemoveDone(r, r.pending);
+  for (auto& s : r.pending) r.tweens.push_back(std::move(s));
   r.pending.clear();
 }
 
@@ -136,6 +154,7 @@ void TweenManager::KillAll() {
   if (!r.stepping) {
     r.tweens.clear();
     r.pending.clear();
+    r.byTarget.clear();
   }
 }
 
@@ -152,6 +171,10 @@ Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
   state->startTime = Time::time;
   if (!(state->duration > 0)) state->duration = 0;  // negative or NaN: complete on the next step
   Tween handle(state);
+  if (state->bound) {
+    state->indexedTarget = state->target.get();
+    if (state->indexedTarget) r.byTarget[state->indexedTarget].push_back(state);
+  }
   (r.stepping ? r.pending : r.tweens).push_back(std::move(state));
   return handle;
 }
@@ -160,12 +183,14 @@ int TweenManager::Kill(GameObject* target, bool anyProperty, TweenProperty prope
                        bool complete) {
   if (!target) return 0;
   Registry& r = TheRegistry();
+  auto indexed = r.byTarget.find(target);
+  if (indexed == r.byTarget.end()) return 0;
   std::vector<std::shared_ptr<TweenState>> matches;
-  for (auto* list : {&r.tweens, &r.pending})
-    for (auto& s : *list)
+  for (const std::weak_ptr<TweenState>& entry : indexed->second)
+    if (std::shared_ptr<TweenState> s = entry.lock())
       if (!s->done && s->bound && s->target.get() == target &&
           (anyProperty || s->property == property))
-        matches.push_back(s);
+        matches.push_back(std::move(s));
   int count = 0;
   for (auto& s : matches) {
     if (s->done) continue;  // an earlier completion callback already stopped it

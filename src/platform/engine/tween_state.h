@@ -31,6 +31,8 @@ struct TweenState {
   Ref<GameObject> target;
   bool boundToComponent = false;
   Ref<Component> component;
+  /// The object's address when the manager took the tween, under which it is indexed.
+  const GameObject* indexedTarget = nullptr;
 
   /// The delay is over and the start value was read.
   bool begun = false;

@@ -65,6 +65,7 @@ void World::Clear() {
   for (auto& root : roots) GameObject::Destroy(root.get());
   routines_.clear();
   startedDuringPass_.clear();
+  routinesByOwner_.clear();
   pendingStart_.clear();
   destroyQueue_.clear();
   batchQueue_.clear();
@@ -150,7 +151,8 @@ void World::RunLateUpdate() {
   }
 }
 
-void World::NotifyApplicationQuit() {
+void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {
+  // Collected first: a callback may create or destroy objects.
   std::vector<std::weak_ptr<Component>> everyone;
   std::function<void(GameObject&)> collect = [&](GameObject& object) {
     for (const auto& component : object.components()) everyone.push_back(component);
@@ -160,8 +162,17 @@ void World::NotifyApplicationQuit() {
   for (const auto& weak : everyone) {
     std::shared_ptr<Component> c = weak.lock();
     if (!c || c->IsDestroyed()) continue;
-    Guarded("OnApplicationQuit", c.get(), [&c] { c->OnApplicationQuit(); });
+    Guarded(what, c.get(), [&c, &call] { call(*c); });
   }
+}
+
+void World::NotifyApplicationQuit() {
+  ForEveryComponent("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
+}
+
+void World::NotifyApplicationPause(bool isPaused) {
+  ForEveryComponent("OnApplicationPause",
+                    [isPaused](Component& c) { c.OnApplicationPause(isPaused); });
 }
 
 void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->weak_from_this()); }
@@ -187,34 +198,38 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     Log::Error("StartCoroutine: the owner is inactive or destroyed");
     return {};
   }
-  RunningRoutine running{nextRoutineId_++, owner->weak_from_this(), std::move(routine)};
-  RoutineHandle handle{running.id};
+  auto running = std::make_unique<RunningRoutine>(
+      RunningRoutine{nextRoutineId_++, owner->weak_from_this(), std::move(routine), owner});
+  RoutineHandle handle{running->id};
   // Like a function call, the routine runs at once up to its first wait.
-  if (!StepRoutine(running)) return handle;
-  if (inRoutinePass_) {
-    startedDuringPass_.push_back(std::move(running));
-  } else {
-    routines_.push_back(std::move(running));
-  }
+  if (!StepRoutine(*running)) return handle;
+  routinesByOwner_[owner].push_back(running.get());
+  (inRoutinePass_ ? startedDuringPass_ : routines_).push_back(std::move(running));
   return handle;
 }
 
 void World::StopRoutine(RoutineHandle handle) {
-  auto drop = [&](std::vector<RunningRoutine>& list) {
+  auto drop = [&](RoutineList& list) {
     for (auto& r : list)
-      if (r.id == handle.id) r.owner.reset();  // removed at the next pass
+      if (r->id == handle.id) r->owner.reset();  // removed at the next pass
   };
   drop(routines_);
   drop(startedDuringPass_);
 }
 
 void World::StopRoutinesOf(const Component* owner) {
-  auto drop = [&](std::vector<RunningRoutine>& list) {
-    for (auto& r : list)
-      if (auto o = r.owner.lock(); o.get() == owner) r.owner.reset();
-  };
-  drop(routines_);
-  drop(startedDuringPass_);
+  auto found = routinesByOwner_.find(owner);
+  if (found == routinesByOwner_.end()) return;
+  // The address may be a new component's while routines of a freed one still wait for the
+  // next pass to remove them; those have no owner any more either way.
+  for (RunningRoutine* r : found->second) r->owner.reset();
+}
+
+void World::Unindex(const RunningRoutine& running) {
+  auto found = routinesByOwner_.find(running.ownerKey);
+  if (found == routinesByOwner_.end()) return;
+  std::erase(found->second, &running);
+  if (found->second.empty()) routinesByOwner_.erase(found);
 }
 
 bool World::StepRoutine(RunningRoutine& running) {
@@ -269,12 +284,14 @@ bool World::StepRoutine(RunningRoutine& running) {
 void World::RunRoutines() {
   inRoutinePass_ = true;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    if (!StepRoutine(routines_[i])) routines_[i].owner.reset();
+    if (!StepRoutine(*routines_[i])) routines_[i]->owner.reset();
   }
   inRoutinePass_ = false;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const RunningRoutine& r) { return r.owner.expired() || r.routine.done(); }),
-                  routines_.end());
+  std::erase_if(routines_, [this](const std::unique_ptr<RunningRoutine>& r) {
+    if (!r->owner.expired() && !r->routine.done()) return false;
+    Unindex(*r);
+    return true;
+  });
   for (auto& r : startedDuringPass_) routines_.push_back(std::move(r));
   startedDuringPass_.clear();
 }

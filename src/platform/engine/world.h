@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <string_view>
 #include <vector>
 
@@ -37,6 +38,9 @@ class World {
 
   /// Tells every component of every object, active or not, that the program ends.
   void NotifyApplicationQuit();
+  /// Tells every component of every object, active or not, that the application was paused
+  /// (true) or resumed (false).
+  void NotifyApplicationPause(bool isPaused);
 
   /// While a batch is open, new components are not awoken; closing the outermost batch awakes and
   /// enables them in creation order (templates bind their references first).
@@ -57,8 +61,11 @@ class World {
     long long id;
     std::weak_ptr<Component> owner;
     Routine routine;
+    const Component* ownerKey;  // the owner's address, for the index by owner
   };
+  using RoutineList = std::vector<std::unique_ptr<RunningRoutine>>;
 
+  void ForEveryComponent(const char* what, const std::function<void(Component&)>& call);
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
   void OnComponentAdded(Component* component);
@@ -67,6 +74,7 @@ class World {
   void QueueDestroy(GameObject* object);
   /// Steps one routine as far as it can go this frame; false when it has finished.
   bool StepRoutine(RunningRoutine& running);
+  void Unindex(const RunningRoutine& running);
 
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<std::weak_ptr<Component>> pendingStart_;
@@ -76,8 +84,11 @@ class World {
   int batchDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
   std::vector<std::shared_ptr<GameObject>> buriedObjects_;
-  std::vector<RunningRoutine> routines_;
-  std::vector<RunningRoutine> startedDuringPass_;
+  RoutineList routines_;
+  RoutineList startedDuringPass_;
+  /// Routines not yet removed by their owner's address: stopping a component's routines (every
+  /// destroyed or deactivated component does) looks at its own routines only.
+  std::unordered_map<const Component*, std::vector<RunningRoutine*>> routinesByOwner_;
   bool inRoutinePass_ = false;
   long long nextRoutineId_ = 1;
 };

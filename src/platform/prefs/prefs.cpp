@@ -174,23 +174,29 @@ void Prefs::Load(std::vector<std::string>& errors) {
   values_.clear();
   const std::filesystem::path file = FilePathLocked();
   std::error_code ec;
-  if (file.empty() || !std::filesystem::exists(file, ec)) return;
+  if (file.empty()) return;
+  // A save killed mid-write leaves its temporary file; the data folder is ours alone.
+  RemoveOrphanTemporaries(file);
+  if (!std::filesystem::exists(file, ec)) return;
 
   std::string error;
-  auto text = ReadWholeFile(file, error);
-  if (!text) {
+  ReadProblem problem = ReadProblem::None;
+  auto text = ReadWholeFile(file, kMaxFileBytes, error, &problem);
+  if (!text && problem != ReadProblem::TooLarge) {
     errors.push_back("Prefs: " + error + "; starting with empty preferences");
     return;
   }
 
   nlohmann::json document;
-  std::string damage;
-  try {
-    document = nlohmann::json::parse(*text);
-    if (!document.is_object()) damage = "it does not hold a JSON object";
-  } catch (const nlohmann::json::exception& e) {
-    // Not only syntax errors: a number too large for a double is an out_of_range error.
-    damage = e.what();
+  std::string damage = text ? "" : error;
+  if (text) {
+    try {
+      document = nlohmann::json::parse(*text);
+      if (!document.is_object()) damage = "it does not hold a JSON object";
+    } catch (const nlohmann::json::exception& e) {
+      // Not only syntax errors: a number too large for a double is an out_of_range error.
+      damage = e.what();
+    }
   }
   if (!damage.empty()) {
     // Keep the damaged file for inspection; the next Save writes a fresh one.

@@ -22,6 +22,8 @@ namespace platform {
 /// main thread.
 class Prefs {
  public:
+  /// Preferences are a few switches and settings; a larger file is damaged or not ours.
+  static constexpr size_t kMaxFileBytes = 1 << 20;
   /// A store bound to `dataDir`/"prefs.json"; nothing is read until first use.
   explicit Prefs(std::filesystem::path dataDir);
   Prefs(const Prefs&) = delete;

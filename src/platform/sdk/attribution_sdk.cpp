@@ -1,14 +1,12 @@
 #include "platform/sdk/attribution_sdk.h"
 
-#include <fcntl.h>
 #include <openssl/evp.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
+
+#include "platform/sdk/analytics_outbox.h"
 
 namespace platform {
 namespace {
@@ -34,32 +32,6 @@ std::string UtcNow() {
   char text[32];
   std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &parts);
   return text;
-}
-
-// Appends one whole line with a single write on an O_APPEND descriptor, so concurrent writers
-// and a crash leave whole lines (a short write is completed in a loop and reported if it fails).
-bool AppendLine(const std::filesystem::path& file, const std::string& line, std::string& error) {
-  int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  while (done < line.size()) {
-    ssize_t n = ::write(fd, line.data() + done, line.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      error = std::strerror(errno);
-      ::close(fd);
-      return false;
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::close(fd) != 0) {
-    error = std::strerror(errno);
-    return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -122,7 +94,7 @@ bool AttributionSdk::TrackEvent(std::string_view eventToken, const Params& callb
     return false;
   }
   std::string error;
-  if (!AppendLine(outbox, line, error)) {
+  if (!AppendOutboxLine(outbox, line, error)) {
     Log("Attribution SDK: cannot append to " + outbox.string() + ": " + error);
     return false;
   }

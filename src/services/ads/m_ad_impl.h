@@ -20,6 +20,9 @@ class MAdImpl {
   virtual ~MAdImpl();
 
   void SetListener(IAdPlatformListener* listener) { listener1 = listener; }
+  /// Starts the network once the owner holds this implementation and listens to it (a network
+  /// may report itself ready, and the first loads start, at once).
+  virtual void Start() {}
   /// Loads the type's unit without delay.
   void LoadAd(MAdType adType);
   bool IsAdLoaded(MAdType adType);

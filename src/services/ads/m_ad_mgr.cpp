@@ -19,11 +19,14 @@ void MAdMgr::Init(engine::Component* behaviour, const std::string& userID) {
   if (hooks.addDebugButton) hooks.addDebugButton("广告测试切换", [this] { EnableDebug(); });
   MMaxAdConfig config = hooks.config ? hooks.config() : MMaxAdConfig{};
   if (!config.Vaild) engine::Log::Error("广告配置缺失：没有广告中介的配置");
-  auto max = std::make_unique<MMaxAdImpl>(behaviour, config, userID);
-  MMaxAdImpl* started = max.get();
-  _adMgr = std::move(max);
+  _adMgr = CreateImpl(behaviour, config, userID);
   _adMgr->SetListener(this);
-  started->Start();
+  _adMgr->Start();
+}
+
+std::unique_ptr<MAdImpl> MAdMgr::CreateImpl(engine::Component* behaviour,
+                                            const MMaxAdConfig& config, const std::string& userID) {
+  return std::make_unique<MMaxAdImpl>(behaviour, config, userID);
 }
 
 void MAdMgr::RunAndClear(Callback& callback) {

@@ -21,6 +21,8 @@ struct MAdHooks {
   /// Shows the error tip `code` ("AdNotReady", "AdShowFail") with an extra text and debug details.
   std::function<void(const std::string& code, const std::string& extra, const std::string& debug)>
       showErrorTip;
+  /// Shows a plain tip (the simulated network's "假装 …" texts).
+  std::function<void(const std::string& text)> showTip;
   /// Adds a button to the debug menu.
   std::function<void(const std::string& name, std::function<void()> action)> addDebugButton;
   /// Adds a switch to the debug menu, shown with the getter's value.
@@ -85,6 +87,10 @@ class MAdMgr : public IAdPlatformListener {
   MAdImpl* impl() const { return _adMgr.get(); }
 
  protected:
+  /// The network implementation Init attaches: the mediation SDK's.
+  virtual std::unique_ptr<MAdImpl> CreateImpl(engine::Component* behaviour,
+                                              const MMaxAdConfig& config,
+                                              const std::string& userID);
   bool ShowInterstitial(const std::string& adUserId);
   bool ShowRewarded(const std::string& adUserId);
   static void RunAndClear(Callback& callback);

@@ -33,6 +33,7 @@ void MAdMgrEx::Init(engine::Component* behaviour, const std::string& userID) {
 }
 
 bool MAdMgrEx::ShowRewarded(Callback callback, const std::string& des) {
+  isRVShownAsIV = false;
   if (IsRVPass()) {
     if (callback) callback();
     return true;
@@ -50,6 +51,7 @@ bool MAdMgrEx::ShowRewarded(Callback callback, const std::string& des) {
     if (callback) callback();
     TrackState("RV_to_IV", des, true);
   });
+  isRVShownAsIV = fallback;
   if (fallback) TrackState("RV_to_IV", des, false);
   TrackState("RV_NoFill", des, false);
   TrackAd(true, false, des);

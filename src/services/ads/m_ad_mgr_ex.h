@@ -33,6 +33,9 @@ class MAdMgrEx : public MAdMgr {
   /// Seconds left of the interstitial cooldown.
   int32_t curTimes = 0;
   bool isIVCD = false;
+  /// The last rewarded request fell back to an interstitial that is now on screen (its reward
+  /// runs when it closes), although that request returned false.
+  bool isRVShownAsIV = false;
 
  private:
   void StartCooldown();

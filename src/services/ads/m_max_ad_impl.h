@@ -13,7 +13,7 @@ class MMaxAdImpl : public MAdImpl {
   MMaxAdImpl(engine::Component* behaviour, const MMaxAdConfig& config, std::string userID);
   /// Initialises the SDK with the key and user id. Called once the owner holds this
   /// implementation, since the SDK may report itself ready (and the first loads start) at once.
-  void Start();
+  void Start() override;
   ~MMaxAdImpl() override;
 
   void LoadAdImpl(MAdType adType, const std::string& adUnitId) override;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <memory>
+#include <string>
 
 #include "platform/backend/backend.h"
 #include "platform/backend/backend_test_support.h"
@@ -70,6 +73,29 @@ TEST_F(HeadlessBackendTest, UnreadablePicturesLogAndGiveAnInvalidSprite) {
     EXPECT_FALSE(sprite->IsValid()) << name;
     EXPECT_TRUE(log.Contains(name)) << name;
   }
+}
+
+// A PNG's pixels are decoded when it is first drawn; one whose header is sound but whose
+// pixels are not is reported then, once, and draws nothing.
+TEST_F(HeadlessBackendTest, PicturesDecodeOnFirstDrawAndABrokenBodyIsReportedThen) {
+  std::ifstream checker(*folder_ / "checker.png", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(checker)), std::istreambuf_iterator<char>());
+  folder_->Write("cut.png", bytes.substr(0, 33) + "no pixels here");  // signature + IHDR
+  engine::LogCapture log;
+  auto sprite = device().LoadSprite((*folder_ / "cut.png").string());
+  ASSERT_TRUE(sprite->IsValid());
+  EXPECT_EQ(sprite->region, (engine::Rect{0, 0, 2, 2}));
+  EXPECT_FALSE(log.Contains("cut.png")) << "nothing is decoded before the picture is drawn";
+
+  for (int frame = 0; frame < 2; ++frame) {
+    DrawList list = Cleared();
+    AddRect(list, sprite->texture, 400, 100, 200, 200, Color::white());
+    backend_->Present(list, true);
+    EXPECT_PRED2(Near, Pixel(550, 250), kGrey);
+  }
+  int reports = 0;
+  for (const std::string& line : log.Errors()) reports += line.find("cut.png") != std::string::npos;
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(HeadlessBackendTest, FlatAndTexturedBatchesDrawTheirColours) {

@@ -171,6 +171,12 @@ TEST_F(SdlBackendTest, KeysFocusAndQuit) {
   WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
   Pump();
   EXPECT_TRUE(backend_->HasFocus());
+  WindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+  Pump();
+  EXPECT_TRUE(backend_->IsMinimized());
+  WindowEvent(SDL_WINDOWEVENT_RESTORED);
+  Pump();
+  EXPECT_FALSE(backend_->IsMinimized());
 
   SDL_Event quit{};
   quit.type = SDL_QUIT;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/button.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "support/test_world.h"
@@ -58,6 +59,9 @@ TEST_F(PartLookupTest, AnObjectWithoutTheComponentIsReportedAndALostRootIsNot) {
   capture.Clear();
   EXPECT_EQ(engine::PartAt(nullptr, "Txt_Name"), nullptr);
   EXPECT_FALSE(engine::ComponentRefAt<engine::Text>(nullptr, "Txt_Name"));
+  // A part a layout may leave out is looked up without a line.
+  EXPECT_FALSE(engine::OptionalComponentRefAt<engine::Button>(card, "Button2"));
+  EXPECT_TRUE(engine::OptionalComponentRefAt<engine::Text>(card, "Txt_Name"));
   EXPECT_TRUE(capture.Errors().empty());
 }
 

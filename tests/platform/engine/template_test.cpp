@@ -92,6 +92,15 @@ TEST_F(TemplateTest, ContentErrorsNameTheTemplateObjectAndField) {
       {R"({"name":"A","components":[{"type":"Panel","backdrop":"."}]})", "no component of the field's type"},
       {R"({"name":["A"],"components":[]})",
        "object \"GameObject\", field \"name\": malformed value"},
+      // Values of the right kind but out of range are refused the same way.
+      {R"({"name":"A","components":[{"type":"RawImage","uvRect":[0,0,1e9,1]}]})",
+       "field \"RawImage.uvRect\": malformed value (or out of range)"},
+      {R"({"name":"A","components":[{"type":"Text","fontSize":100000}]})", "Text.fontSize"},
+      {R"({"name":"A","components":[{"type":"ParticleSystem","maxParticles":1000000000}]})",
+       "ParticleSystem.maxParticles"},
+      {R"({"name":"A","components":[{"type":"Image","fillAmount":1e39}]})", "Image.fillAmount"},
+      {R"({"name":"A","components":[{"type":"Canvas","sortingOrder":10000000000}]})",
+       "Canvas.sortingOrder"},
   };
   for (const Case& c : cases) {
     Write("UI/Bad.json", c.json);
@@ -112,8 +121,8 @@ TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
   LogCapture capture;
   ASSERT_NE(Instantiate("UI/Deep"), nullptr);
   ASSERT_EQ(capture.Errors().size(), 1u);
-  EXPECT_NE(capture.Errors()[0].find("field \"Image.color\": malformed value (array nested more "
-                                     "than 16 levels deep)"),
+  EXPECT_NE(capture.Errors()[0].find("field \"Image.color\": malformed value (or out of range) "
+                                     "(array nested more than 16 levels deep)"),
             std::string::npos)
       << capture.Errors()[0];
 }

@@ -21,6 +21,7 @@ class HeadlessBackend : public Backend {
   bool PumpEvents() override { return true; }
   void Present(const DrawList& list, bool needPixels) override;
   bool HasFocus() const override { return true; }
+  bool IsMinimized() const override { return false; }
   void ToggleFullscreen() override {}
   bool IsFullscreen() const override { return false; }
   bool WindowedSize(int&, int&) const override { return false; }

@@ -100,6 +100,13 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         Input::Reset();
       } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
         hasFocus_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                 e.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        minimized_ = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                 e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                 e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
+        minimized_ = false;
       }
       break;
     // The mouse is finger 0. SDL also reports touches as mouse events and the mouse as touch

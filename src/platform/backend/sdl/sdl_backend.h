@@ -24,6 +24,7 @@ class SdlBackend : public Backend {
   bool PumpEvents() override;
   void Present(const DrawList& list, bool needPixels) override;
   bool HasFocus() const override { return hasFocus_; }
+  bool IsMinimized() const override { return minimized_; }
   void ToggleFullscreen() override;
   bool IsFullscreen() const override;
   bool WindowedSize(int& width, int& height) const override;
@@ -50,6 +51,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<GameControllers> controllers_;
   bool quit_ = false;
   bool hasFocus_ = true;
+  bool minimized_ = false;
   bool mouseDown_ = false;
   Vector2 mousePosition_;
   // SDL finger ids to the pointer ids 1, 2, ... handed to Input; the position of each.

@@ -1,7 +1,13 @@
 #include "platform/backend/sdl/sdl_render_device.h"
 
-#include <SDL_image.h>
+#include "platform/backend/sdl/picture_file.h"
 
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/backend/sdl/foreign_allocations.h"
@@ -10,6 +16,65 @@
 #include "platform/engine/screen.h"
 
 namespace engine {
+namespace {
+
+// An SDL stream that collects what is written into a string, so the encoded picture can be
+// written to its file with every error checked (SDL's file streams do not report a failed
+// flush, so a full disk would pass for success).
+SDL_RWops* StringWriter(std::string& bytes) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = &bytes;
+  rw->size = [](SDL_RWops* self) -> Sint64 {
+    return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+  };
+  rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+    // Only "where am I" is needed: the writer appends.
+    auto* out = static_cast<std::string*>(self->hidden.unknown.data1);
+    if (offset == 0 && (whence == RW_SEEK_CUR || whence == RW_SEEK_END))
+      return static_cast<Sint64>(out->size());
+    return SDL_SetError("the picture writer cannot seek");
+  };
+  rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+  rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+    static_cast<std::string*>(self->hidden.unknown.data1)
+        ->append(static_cast<const char*>(data), size * count);
+    return count;
+  };
+  rw->close = [](SDL_RWops* self) -> int {
+    SDL_FreeRW(self);
+    return 0;
+  };
+  return rw;
+}
+
+// Writes the whole file, checking every step up to the close; the reason in `error`.
+bool WriteWholeFile(const std::string& file, const std::string& bytes, std::string& error) {
+  int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      error = std::strerror(errno);
+      ::close(fd);
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::close(fd) != 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SdlPtr<SDL_Renderer> windowRenderer,
                                                          const std::string& fontPath,
@@ -48,20 +113,23 @@ RenderTarget* SdlRenderDevice::Offscreen() {
 std::shared_ptr<Sprite> SdlRenderDevice::LoadSprite(const std::string& file) {
   auto sprite = std::make_shared<Sprite>();
   sprite->name = std::filesystem::path(file).stem().string();
-  SdlPtr<SDL_Surface> decoded(IMG_Load(file.c_str()));
-  if (!decoded) {
-    Log::Error("Cannot load picture \"" + file + "\": " + IMG_GetError());
-    return sprite;
+  // A PNG's size is in its header: the pixels are decoded when the picture is first drawn.
+  // Anything else is decoded now, so a file that is no picture is reported at once.
+  int width = 0, height = 0;
+  if (std::optional<PictureSize> size = ReadPngSize(file)) {
+    width = size->width;
+    height = size->height;
+    sprite->texture = store_.AddFile(file);
+  } else {
+    SdlPtr<SDL_Surface> pixels = DecodePicture(file);
+    if (!pixels) return sprite;
+    width = pixels->w;
+    height = pixels->h;
+    sprite->texture = store_.Add(std::move(pixels), false);
   }
-  SdlPtr<SDL_Surface> pixels(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_ARGB8888, 0));
-  if (!pixels) {
-    Log::Error("Cannot convert picture \"" + file + "\": " + SDL_GetError());
-    return sprite;
-  }
-  sprite->textureWidth = pixels->w;
-  sprite->textureHeight = pixels->h;
-  sprite->region = {0, 0, static_cast<float>(pixels->w), static_cast<float>(pixels->h)};
-  sprite->texture = store_.Add(std::move(pixels), false);
+  sprite->textureWidth = width;
+  sprite->textureHeight = height;
+  sprite->region = {0, 0, static_cast<float>(width), static_cast<float>(height)};
   return sprite;
 }
 
@@ -142,8 +210,15 @@ bool SdlRenderDevice::SaveScreenshot(const std::string& file) {
     Log::Error("Cannot write screenshot \"" + file + "\": no frame has been drawn");
     return false;
   }
-  if (IMG_SavePNG(offscreenSurface_.get(), file.c_str()) != 0) {
+  std::string png;
+  SDL_RWops* writer = StringWriter(png);
+  if (!writer || IMG_SavePNG_RW(offscreenSurface_.get(), writer, 1) != 0) {
     Log::Error("Cannot write screenshot \"" + file + "\": " + IMG_GetError());
+    return false;
+  }
+  std::string error;
+  if (!WriteWholeFile(file, png, error)) {
+    Log::Error("Cannot write screenshot \"" + file + "\": " + error);
     return false;
   }
   return true;

@@ -77,17 +77,25 @@ bool TextRasterizer::Open(const std::string& fontPath, std::string& error) {
     return false;
   }
   TTF_CloseFont(probe);
-  regular_ = {fontPath, PickFace(fontPath), false};
-  std::string boldPath = BoldSibling(fontPath);
-  bold_ = boldPath.empty() ? Face{fontPath, regular_.index, true}
-                           : Face{boldPath, PickFace(boldPath), false};
+  fontPath_ = fontPath;
+  facesPicked_ = false;
   return true;
+}
+
+void TextRasterizer::PickFaces() {
+  // Reading every face's name of a collection is costly; it waits for the first text.
+  facesPicked_ = true;
+  regular_ = {fontPath_, PickFace(fontPath_), false};
+  std::string boldPath = BoldSibling(fontPath_);
+  bold_ = boldPath.empty() ? Face{fontPath_, regular_.index, true}
+                           : Face{boldPath, PickFace(boldPath), false};
 }
 
 TTF_Font* TextRasterizer::Font(int fontSize, bool bold) {
   int size = std::clamp(fontSize, kMinSize, kMaxSize);
   int key = size * 2 + (bold ? 1 : 0);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  if (!facesPicked_ && !fontPath_.empty()) PickFaces();
   const Face& face = bold ? bold_ : regular_;
   TTF_Font* font = face.path.empty() ? nullptr : TTF_OpenFontIndex(face.path.c_str(), size, face.index);
   if (!font) {

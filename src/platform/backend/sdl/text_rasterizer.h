@@ -43,6 +43,10 @@ class TextRasterizer {
   TTF_Font* Font(int fontSize, bool bold);
 
   bool started_ = false;
+  void PickFaces();
+
+  std::string fontPath_;
+  bool facesPicked_ = false;
   Face regular_, bold_;
   // Keyed by size * 2 + bold; null for a font that failed to open (logged once).
   std::map<int, TTF_Font*> fonts_;

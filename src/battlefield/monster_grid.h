@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace dispeller {
+
+class Monster;
+
+/// A uniform grid over the map layer holding the live monsters by their centre, for the
+/// weapons' area scans and the nearest-monster queries. Built from the battlefield's list in
+/// one pass (a counting sort into cells, so each cell keeps the list's order); a query gives
+/// every monster whose centre lies in a rectangle, in the list's order, exactly as a scan of
+/// the whole list with the same test would.
+///
+/// The grid is a snapshot: it holds the positions of its build. The battlefield rebuilds it
+/// whenever monsters may have moved or joined since (see `MySceneManager::MonstersIn`).
+class MonsterGrid {
+ public:
+  /// Map units on a side of a cell.
+  static constexpr float kCellSize = 256;
+  /// Cells on a side at most; a wider spread gets larger cells.
+  static constexpr int32_t kMaxCellsPerSide = 256;
+
+  struct Entry {
+    Monster* monster;
+    engine::Vector2 position;
+    uint32_t order;  // place in the list at the build
+  };
+
+  /// Starts a build; `Add` the monsters in list order, then `Finish`.
+  void Begin();
+  void Add(Monster* monster, engine::Vector2 position, float materialRadius);
+  void Finish();
+
+  /// Every monster of the build whose centre lies in [min, max] (both corners included), in
+  /// list order, appended to `out`. Monsters whose centre was not a number are never found.
+  void Query(engine::Vector2 min, engine::Vector2 max, std::vector<Monster*>& out) const;
+  /// The largest material radius among the monsters of the build.
+  float MaxMaterialRadius() const { return maxRadius_; }
+  size_t size() const { return entries_.size(); }
+
+ private:
+  int32_t CellX(float x) const;
+  int32_t CellY(float y) const;
+
+  std::vector<Entry> entries_;   // in list order while building, by cell after `Finish`
+  std::vector<Entry> scratch_;
+  std::vector<uint32_t> cells_;  // each entry's cell while sorting
+  std::vector<uint32_t> fill_;
+  std::vector<uint32_t> cellStart_;  // cell c holds entries_[cellStart_[c], cellStart_[c + 1])
+  engine::Vector2 origin_{0, 0};
+  float cell_ = kCellSize;
+  int32_t columns_ = 0;
+  int32_t rows_ = 0;
+  float maxRadius_ = 0;
+  uint32_t next_ = 0;
+  mutable std::vector<const Entry*> found_;
+};
+
+}  // namespace dispeller
