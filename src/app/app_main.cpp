@@ -5,6 +5,7 @@
 
 #include "app/app_runner.h"
 #include "app/command_line.h"
+#include "app/simulate/simulation_runner.h"
 
 namespace dispeller {
 
@@ -19,6 +20,7 @@ int AppMain(int argc, char** argv) {
     std::cout << UsageText();
     return 0;
   }
+  if (commandLine.simulate) return SimulationRunner(std::move(commandLine)).Run();
   return AppRunner(std::move(commandLine)).Run();
 }
 

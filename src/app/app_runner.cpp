@@ -27,6 +27,7 @@
 #include "platform/prefs/prefs.h"
 #include "profile/game_settings.h"
 
+#include <fstream>
 #include <iostream>
 
 namespace dispeller {
@@ -59,6 +60,7 @@ int AppRunner::Run() {
 
 int AppRunner::Finish(int status) {
   if (bench_ && !bench_->Report(std::cout)) status = 1;
+  if (bot_ && !ReportBotRun()) status = 1;
   Quit();
   for (const std::string& failure : screenshotFailures_) {
     std::cerr << "dispeller: --screenshot: " << failure << "\n";
@@ -138,6 +140,8 @@ std::optional<int> AppRunner::Start() {
           ? 1u
           : static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   engine::Random::InitState(seed);
+  if (commandLine_.bot)
+    bot_ = std::make_unique<AutoplayBot>(*ParseBotMode(*commandLine_.bot), commandLine_.botAds, seed);
   engine::FrameLoop::ResetClock();
   engine::RegisterEngineComponents();
   RegisterGameComponents();
@@ -216,9 +220,11 @@ void AppRunner::DumpLabels() {
 bool AppRunner::Frame(float deltaTime) {
   const long long frame = engine::Time::frameCount + 1;
   bool keepGoing = backend_->PumpEvents();
-  engine::Application::isFocused = backend_->HasFocus();
-  pauseWatch_.Update(backend_->HasFocus(), backend_->IsMinimized());
   if (script_ && script_->Apply(frame)) keepGoing = false;
+  // A script's focus line stands for the window losing the focus (or being minimised).
+  const bool hasFocus = backend_->HasFocus() && (!script_ || script_->focused());
+  engine::Application::isFocused = hasFocus;
+  pauseWatch_.Update(hasFocus, backend_->IsMinimized());
   if (engine::Input::GetKeyDown("F11") && !backend_->IsHeadless())
     GameSettings::Instance().SetFullscreen(!backend_->IsFullscreen());
   if (int width = 0, height = 0; backend_->WindowedSize(width, height))
@@ -228,8 +234,13 @@ bool AppRunner::Frame(float deltaTime) {
     bench_->Step(deltaTime);
     if (bench_->Done()) keepGoing = false;
   } else {
+    if (bot_) bot_->Act();
     engine::FrameLoop::Step(deltaTime);
     if (commandLine_.frames && engine::Time::frameCount >= *commandLine_.frames) keepGoing = false;
+    if (bot_) {
+      bot_->Observe();
+      if (bot_->Done()) keepGoing = false;
+    }
   }
   if (commandLine_.digest && engine::Time::frameCount % *commandLine_.digest == 0)
     engine::Log::Info("Battlefield digest " + std::to_string(engine::Time::frameCount) + ": " +
@@ -264,6 +275,21 @@ void AppRunner::RunWindow() {
     deltaTime = fixedStep ? fixed : std::min(real, kMaxWindowStep);
     if (!backend_->HasFocus()) std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
+}
+
+bool AppRunner::ReportBotRun() {
+  const RunRecord& record = bot_->record();
+  std::cout << "bot " << record.mode << ", seed " << record.seed << ", chapter " << record.chapter
+            << ": " << (record.victory ? "victory" : record.ended ? "defeat" : "no end")
+            << " at " << record.survivalSeconds << " s, level " << record.level << ", "
+            << record.kills << " kills, " << record.coinsEarned << " gold"
+            << (record.stall.empty() ? "" : ", stalled: " + record.stall) << "\n";
+  if (!commandLine_.runRecord) return true;
+  std::ofstream out(*commandLine_.runRecord, std::ios::trunc);
+  out << ToJson(record).dump() << "\n";
+  if (out.flush()) return true;
+  std::cerr << "dispeller: cannot write --run-record " << commandLine_.runRecord->string() << "\n";
+  return false;
 }
 
 void AppRunner::Quit() {

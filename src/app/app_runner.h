@@ -6,6 +6,7 @@
 
 #include "app/application_pause_watch.h"
 #include "app/bench_runner.h"
+#include "app/bot/autoplay_bot.h"
 #include "app/command_line.h"
 #include "app/input_script.h"
 #include "app/log_sinks.h"
@@ -47,6 +48,8 @@ class AppRunner {
   void DumpLabels();
   bool ScreenshotDue(long long frame) const;
   void Quit();
+  /// The bot's figures: a line on standard output and the `--run-record` file.
+  bool ReportBotRun();
   int Fail(const std::string& message);
 
   CommandLine commandLine_;
@@ -60,6 +63,8 @@ class AppRunner {
   std::unique_ptr<engine::Backend> backend_;
   /// The `--bench` scenario, when asked for.
   std::unique_ptr<BenchRunner> bench_;
+  /// The autoplay bot of `--bot`, when asked for.
+  std::unique_ptr<AutoplayBot> bot_;
   engine::DrawList drawList_;
   ApplicationPauseWatch pauseWatch_;
 };

@@ -246,8 +246,88 @@ const std::map<std::string, Option, std::less<>>& Options() {
           return {};
         }}},
       {"--window", {true, ApplyWindow}},
+      {"--bot",
+       {true,
+        [](CommandLine& c, std::string_view v) -> Error {
+          if (v != "kite" && v != "idle" && v != "wander")
+            return "--bot must be kite, idle or wander (got " + Quoted(v) + ")";
+          c.bot = std::string(v);
+          return {};
+        }}},
+      {"--bot-ads",
+       {false,
+        [](CommandLine& c, std::string_view) -> Error {
+          c.botAds = true;
+          return {};
+        }}},
+      {"--run-record",
+       {true,
+        [](CommandLine& c, std::string_view v) -> Error {
+          fs::path file{std::string(v)};
+          if (auto error = CheckWritablePlace("--run-record", file)) return error;
+          c.runRecord = file;
+          return {};
+        }}},
+      {"--simulate",
+       {true,
+        [](CommandLine& c, std::string_view v) {
+          return SetRanged("--simulate", v, 1, 100000,
+                           [&](long long n) { c.simulate = static_cast<int>(n); });
+        }}},
+      {"--chapter",
+       {true,
+        [](CommandLine& c, std::string_view v) {
+          return SetRanged("--chapter", v, 1, 1000,
+                           [&](long long n) { c.chapter = static_cast<int>(n); });
+        }}},
+      {"--enchance",
+       {true,
+        [](CommandLine& c, std::string_view v) {
+          return SetRanged("--enchance", v, 0, 1000,
+                           [&](long long n) { c.enchance = static_cast<int>(n); });
+        }}},
+      {"--report",
+       {true,
+        [](CommandLine& c, std::string_view v) -> Error {
+          fs::path file{std::string(v)};
+          if (auto error = CheckWritablePlace("--report", file)) return error;
+          c.report = file;
+          return {};
+        }}},
+      {"--summary",
+       {true,
+        [](CommandLine& c, std::string_view v) -> Error {
+          fs::path file{std::string(v)};
+          if (auto error = CheckWritablePlace("--summary", file)) return error;
+          c.summary = file;
+          return {};
+        }}},
   };
   return options;
+}
+
+// The bot plays alone; a simulation starts its own runs, each in a scratch data folder, so it
+// takes none of the options that shape one run's input or files.
+Error CheckBotCombinations(const CommandLine& c, const std::set<std::string, std::less<>>& given) {
+  if (c.simulate) {
+    for (const char* name : {"--frames", "--input", "--screenshot", "--texts", "--scene", "--bench", "--log",
+                             "--data-dir", "--window", "--fullscreen", "--run-record",
+                             "--check-data", "--debug"})
+      if (given.contains(name))
+        return std::string("--simulate starts its own headless runs; it cannot be used with ") +
+               name;
+    return std::nullopt;
+  }
+  for (const char* name : {"--chapter", "--enchance", "--report", "--summary"})
+    if (given.contains(name)) return std::string(name) + " needs --simulate";
+  if (!c.bot) {
+    for (const char* name : {"--bot-ads", "--run-record"})
+      if (given.contains(name)) return std::string(name) + " needs --bot or --simulate";
+    return std::nullopt;
+  }
+  for (const char* name : {"--input", "--scene", "--bench", "--check-data"})
+    if (given.contains(name)) return std::string("--bot cannot be used with ") + name;
+  return std::nullopt;
 }
 
 // Combinations that cannot mean what they say.
@@ -265,6 +345,7 @@ Error CheckCombinations(const CommandLine& c, const std::set<std::string, std::l
         return std::string("--check-data checks the data and exits; it cannot be used with ") +
                name;
   }
+  if (auto error = CheckBotCombinations(c, given)) return error;
   if (c.frames) {
     for (const auto& shot : c.screenshots)
       if (shot.frame > *c.frames)
@@ -352,6 +433,19 @@ Run:
                         same --seed and --input give the same digests
   --scene PATH          open one layout or template by resource path, e.g. UI/EngineShowcase
   --check-data          check the game data and exit
+  --bot MODE            play the run through the player's inputs: kite, idle or wander
+  --bot-ads             the bot accepts advert rewards (it declines them by default)
+  --run-record FILE     a bot run writes its figures there as JSON when it ends
+
+Simulation:
+  --simulate N          N headless bot runs (seeds S, S+1, ...) over the machine's cores, then
+                        a table of their figures; with --bot MODE (default kite), --seed S
+                        (default 1), --bot-ads, --assets, --fps
+  --chapter C           the chapter every simulated run plays (default 1)
+  --enchance L          every simulated run starts with all enhancements at level L (at most
+                        each one's maximum)
+  --report FILE         also write an HTML page with charts of the figures
+  --summary FILE        also write the figures as JSON
 
 Files:
   --log FILE            write every log line as FRAME<TAB>LEVEL<TAB>TEXT

@@ -45,6 +45,20 @@ struct CommandLine {
   bool help = false;  // when set, nothing else was parsed
   std::optional<WindowSize> window;
   bool fullscreen = false;
+  /// `--bot MODE`: "kite", "idle" or "wander" plays the run through the player's inputs.
+  std::optional<std::string> bot;
+  /// `--bot-ads`: the bot accepts advert rewards instead of declining them.
+  bool botAds = false;
+  /// `--run-record FILE`: a bot run writes its figures there as JSON when it ends.
+  std::optional<std::filesystem::path> runRecord;
+  /// `--simulate N`: N headless bot runs in separate processes, then their figures.
+  std::optional<int> simulate;
+  /// `--chapter C`, `--enchance L`: the profile every simulated run starts from.
+  std::optional<int> chapter;
+  std::optional<int> enchance;
+  /// `--report FILE`, `--summary FILE`: the simulation's HTML page and JSON figures.
+  std::optional<std::filesystem::path> report;
+  std::optional<std::filesystem::path> summary;
 };
 
 /// Why the command line was refused: one line naming the option and the problem.

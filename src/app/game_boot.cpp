@@ -1,17 +1,13 @@
 #include "app/game_boot.h"
 
 #include "app/engine_showcase.h"
-#include "frame/game_director.h"
+#include "app/layer_wiring.h"
 #include "frame/game_manager.h"
-#include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/sdk/ad_mediation.h"
-#include "profile/enchance.h"
-#include "profile/statistics.h"
 #include "services/sdk.h"
 #include "services/test_sdk.h"
 #include "ui/focus_navigator.h"
-#include "ui/main_view.h"
 #include "ui/ui_components.h"
 #include "weapons/weapon_components.h"
 
@@ -32,17 +28,7 @@ void RegisterGameComponents() {
 }
 
 void BootGame(const CommandLine& commandLine) {
-  Statistics::SetFigureSources({
-      .gameTime = [] { return TimeManager::time; },
-      .timeText = [](float t) { return TimeManager::ToViewTimeStr(t); },
-      .heroLevel = nullptr,
-  });
-  Enchance::InstallSources();
-  MainView::StartGameHandler = [](int chapter) {
-    // The chosen chapter is the one a victory advances from and a retry plays again.
-    GameDirector::Instance().chapter = chapter;
-    if (GameManager* manager = GameManager::Instance()) manager->StartGame(chapter);
-  };
+  WireLayers();
   // The starting scene's one object: its creation runs the bootstrap.
   engine::GameObject* root = engine::GameObject::Create("GameManager");
   engine::GameObject::DontDestroyOnLoad(root);

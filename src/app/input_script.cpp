@@ -111,9 +111,14 @@ std::optional<std::string> ParseEntry(const json& line, ScriptedInput& entry) {
     entry.connected = event == "added";
   } else if (type == "quit") {
     entry.kind = Kind::Quit;
+  } else if (type == "focus") {
+    entry.kind = Kind::Focus;
+    if (!line.contains("focused") || !line["focused"].is_boolean())
+      return "focus needs a true or false \"focused\"";
+    entry.focused = line["focused"].get<bool>();
   } else {
     return "unknown type \"" + type +
-           "\" (click, press, move, release, key, button, axis, controller, quit)";
+           "\" (click, press, move, release, key, button, axis, controller, quit, focus)";
   }
   return std::nullopt;
 }
@@ -201,23 +206,47 @@ bool InputScript::Apply(long long frame) {
       case Kind::Quit:
         quit = true;
         break;
+      case Kind::Focus:
+        focused_ = entry.focused;
+        break;
     }
   }
   return quit;
 }
 
-std::optional<engine::Vector2> FindClickTarget(const std::string& target) {
+namespace {
+
+engine::Vector2 CentreOn(const engine::Canvas& canvas, const engine::GameObject& object) {
+  engine::Rect r = object.rect.LocalRect(object.ParentSize());
+  engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  return canvas.CanvasToScreen(object.LocalToCanvas().Apply(centre));
+}
+
+}  // namespace
+
+engine::GameObject* FindClickObject(const std::string& target, engine::Canvas** canvasOut) {
   std::vector<engine::Canvas*> canvases = engine::CanvasesInDrawOrder();
   // The topmost canvas first: the last drawn is the one the player sees on top.
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
-    engine::Canvas* canvas = *it;
-    engine::GameObject* found = FindActive(*canvas->gameObject(), target);
+    engine::GameObject* found = FindActive(*(*it)->gameObject(), target);
     if (!found) continue;
-    engine::Rect r = found->rect.LocalRect(found->ParentSize());
-    engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
-    return canvas->CanvasToScreen(found->LocalToCanvas().Apply(centre));
+    if (canvasOut) *canvasOut = *it;
+    return found;
   }
-  return std::nullopt;
+  return nullptr;
+}
+
+std::optional<engine::Vector2> FindClickTarget(const std::string& target) {
+  engine::Canvas* canvas = nullptr;
+  engine::GameObject* found = FindClickObject(target, &canvas);
+  if (!found) return std::nullopt;
+  return CentreOn(*canvas, *found);
+}
+
+std::optional<engine::Vector2> ScreenCentreOf(const engine::GameObject& object) {
+  const engine::Canvas* canvas = object.GetComponentInParent<engine::Canvas>();
+  if (!canvas) return std::nullopt;
+  return CentreOn(*canvas, object);
 }
 
 }  // namespace dispeller

@@ -6,11 +6,16 @@
 
 #include "platform/engine/math.h"
 
+namespace engine {
+class Canvas;
+class GameObject;
+}  // namespace engine
+
 namespace dispeller {
 
 /// One line of an input script.
 struct ScriptedInput {
-  enum class Kind { Click, Press, Move, Release, Key, Button, Axis, Controller, Quit };
+  enum class Kind { Click, Press, Move, Release, Key, Button, Axis, Controller, Quit, Focus };
   long long frame = 1;
   Kind kind = Kind::Click;
   /// Click: an object name or a path suffix such as "Damage/Button1".
@@ -26,6 +31,9 @@ struct ScriptedInput {
   float value = 0;
   /// Controller: connected (true) or removed (false).
   bool connected = true;
+  /// Focus: whether the window has the focus from this frame on ("focused"; losing it stands
+  /// for a minimised window or a phone sending the game to the background).
+  bool focused = true;
 };
 
 /// Scripted input of a headless run (`--input FILE`): one JSON object per line, applied at the
@@ -46,15 +54,24 @@ class InputScript {
   bool Apply(long long frame);
 
   const std::vector<ScriptedInput>& entries() const { return entries_; }
+  /// Whether the script leaves the window focused now (true until a "focus" line says otherwise).
+  bool focused() const { return focused_; }
 
  private:
   std::vector<ScriptedInput> entries_;  // sorted by frame, file order kept within a frame
   size_t next_ = 0;
   std::vector<std::string> keysToRelease_;
+  bool focused_ = true;
 };
 
 /// The centre of the topmost active object matching `target` (a name or a path suffix), in
 /// logical screen pixels with origin bottom left; none when no active object matches.
 std::optional<engine::Vector2> FindClickTarget(const std::string& target);
+/// The topmost active object matching `target` and, in `canvas` when given, the canvas it was
+/// found on; null when no active object matches.
+engine::GameObject* FindClickObject(const std::string& target, engine::Canvas** canvas = nullptr);
+/// The centre of `object` on screen (logical pixels, origin bottom left), through the canvas it
+/// lies on; none outside any canvas.
+std::optional<engine::Vector2> ScreenCentreOf(const engine::GameObject& object);
 
 }  // namespace dispeller

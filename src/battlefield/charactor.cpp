@@ -40,8 +40,11 @@ constexpr int kChestViewOrder = 30;
 constexpr int kNumberFontSize = 30;
 constexpr engine::Color kHealColor{0, 1, 0, 1};
 
-/// The hero whose hooks are installed; only it may clear them.
-const Charactor* hookedHero = nullptr;
+/// The hero of the running level: the newest one made.
+engine::Ref<Charactor>& CurrentHero() {
+  static engine::Ref<Charactor> current;
+  return current;
+}
 
 ActiveManager* Scheduler() { return ActiveManager::Instance(); }
 
@@ -142,7 +145,7 @@ void Charactor::Init() {
     hero->Attacked(ParamArg<Monster*>(args, 0, nullptr, "GetHurt"), kContactKnockBack);
   });
 
-  InstallHooks();
+  CurrentHero() = RefAs<Charactor>();
 }
 
 void Charactor::InitInfo(const std::string& charactorKey, const std::string&) {
@@ -441,7 +444,7 @@ void Charactor::ChestPass() {
   }
   if (!chest) return;
 
-  TimeManager::Instance().Pause();
+  TimeManager::Instance().Pause(kChestView);
   std::optional<int32_t> type = NameNumber(chest->name, kChestPrefix);
   if (!type) EasyLogger::LogError("宝箱名称无法解析：" + chest->name);
   BaseView* view = UIManager::Instance().OpenViewAni(kChestView, kChestViewOrder,
@@ -449,7 +452,7 @@ void Charactor::ChestPass() {
   if (!view) {
     // Only the chest view resumes the clock; without it the run would stay frozen.
     EasyLogger::LogError(std::string("宝箱界面无法打开，游戏继续：") + kChestView);
-    TimeManager::Instance().Resume();
+    TimeManager::Instance().Resume(kChestView);
   }
   EraseFrom(scene->chests, chest);
   engine::GameObject::Destroy(chest);
@@ -667,43 +670,16 @@ void Charactor::OnDestroy() {
   RemoveRoutines();
   for (ActiveHandle* entry : {&moveFunc, &standFunc, &colorFunc}) entry->Remove();
   walkSound.Stop();
-  ClearHooks();
 }
 
-void Charactor::InstallHooks() {
-  hookedHero = this;
-  auto self = RefAs<Charactor>();
-  GamingDataManager::SetHeroHooks(
-      [self](float amount) {
-        if (Charactor* hero = self.get())
-          hero->Props().SetBaseMaxHP(hero->Props().BaseMaxHP() + amount);
-      },
-      [self] {
-        if (Charactor* hero = self.get()) hero->PlayLevelUp();
-      });
-  ActiveManager::TruePropertyRefresh = [self] {
-    Charactor* hero = self.get();
-    if (!hero) return;
-    const GamingDataManager& data = GamingDataManager::Instance();
-    hero->Props().SetMaxHPUp(data.ExtraMaxHP());
-    hero->Props().SetMoveSpeedUp(data.ExtraMoveSpeed());
-  };
-  TimeManager::PauseWalkSound = [self](bool paused) {
-    Charactor* hero = self.get();
-    if (!hero) return;
-    if (paused)
-      hero->PauseWalkSound();
-    else
-      hero->ResumeWalkSound();
-  };
+Charactor* Charactor::Current() { return CurrentHero().get(); }
+
+void Charactor::RefreshFromRun() {
+  const GamingDataManager& data = GamingDataManager::Instance();
+  Props().SetMaxHPUp(data.ExtraMaxHP());
+  Props().SetMoveSpeedUp(data.ExtraMoveSpeed());
 }
 
-void Charactor::ClearHooks() {
-  if (hookedHero != this) return;
-  hookedHero = nullptr;
-  GamingDataManager::SetHeroHooks(nullptr, nullptr);
-  ActiveManager::TruePropertyRefresh = nullptr;
-  TimeManager::PauseWalkSound = nullptr;
-}
+void Charactor::GainBaseMaxHP(float amount) { Props().SetBaseMaxHP(Props().BaseMaxHP() + amount); }
 
 }  // namespace dispeller

@@ -33,11 +33,9 @@ enum class State { Idel = 0, Moving = 1 };
 /// through armour and shield, and runs the chain of fake death, free revival, advert-paid
 /// revival and final death.
 ///
-/// While it exists it is connected to the rest of the run through hooks it installs itself:
-/// `GamingDataManager::SetHeroHooks` (level-up: `BaseMaxHP` + 5 and `PlayLevelUp`),
-/// `ActiveManager::TruePropertyRefresh` (`MaxHPUp` = `ExtraMaxHP`, `MoveSpeedUp` =
-/// `ExtraMoveSpeed` before the lanes run) and `TimeManager::PauseWalkSound`. They are cleared
-/// when its object is destroyed (unless a newer hero has replaced them).
+/// The newest hero is the current one (`Current()`) until its object is destroyed; the hooks the
+/// boot installs reach the run's hero through it: the level-up (`GainBaseMaxHP`, `PlayLevelUp`),
+/// the refresh before the lanes run (`RefreshFromRun`) and the walking sound on pause.
 ///
 /// Positions are anchored positions in map units; times are game-clock seconds unless stated.
 class Charactor : public Unit {
@@ -215,10 +213,14 @@ class Charactor : public Unit {
 
   void OnDestroy() override;
 
+  /// The hero of the running level (the newest one made), or null.
+  static Charactor* Current();
+  /// `MaxHPUp` = the run's `ExtraMaxHP`, `MoveSpeedUp` = its `ExtraMoveSpeed`.
+  void RefreshFromRun();
+  /// Raises `BaseMaxHP` by `amount` (a level-up).
+  void GainBaseMaxHP(float amount);
+
  private:
-  /// Sets the hero hooks to this hero; `ClearHooks` only when they still point to it.
-  void InstallHooks();
-  void ClearHooks();
   /// Pickup centre: position + `ShootCenterOffset`.
   engine::Vector2 PickCenter() const;
   /// Where numbers above the hero appear.

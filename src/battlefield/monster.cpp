@@ -1,5 +1,6 @@
 #include "battlefield/monster.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "battlefield/blend_text.h"
@@ -13,6 +14,7 @@
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/time_manager.h"
+#include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/random.h"
@@ -28,6 +30,8 @@ namespace dispeller {
 namespace {
 
 constexpr const char* kMonsterTable = "monster";
+constexpr const char* kHealthBarTemplate = "Prefabs/Item/BossHealthBar";
+constexpr const char* kHealthBarName = "BossHealthBar(Clone)";
 
 
 }  // namespace
@@ -96,6 +100,7 @@ void Monster::InitInfo(const std::string& monsterKey, const std::string& objKey_
   objKey = objKey_;
   Props() = inputProps;
   ApplySize();
+  ShowBossHealthBar();
   if (moving) StopMove();
   StartMove();
 }
@@ -107,7 +112,45 @@ void Monster::ApplySize() {
   object->rect.localScale = {scale, scale, 1};
 }
 
-void Monster::Start() { ApplySize(); }
+void Monster::Start() {
+  ApplySize();
+  ShowBossHealthBar();
+}
+
+void Monster::ShowBossHealthBar() {
+  engine::GameObject* object = gameObject();
+  engine::GameObject* bar = object->FindChild(kHealthBarName);
+  if (!TableText::StartsWith(Props().GenerateName, "boss")) {
+    if (bar) bar->SetActive(false);
+    healthFill_ = {};
+    return;
+  }
+  if (!bar) {
+    bar = engine::Instantiate(kHealthBarTemplate, object);
+    if (!bar) {
+      EasyLogger::LogError(std::string("BOSS 血条无法创建：缺少模板 ") + kHealthBarTemplate);
+      return;
+    }
+    bar->name = kHealthBarName;
+  }
+  bar->SetActive(true);
+  // The boss is drawn scaled up; its bar keeps one size for every boss.
+  const float scale = object->rect.localScale.x;
+  if (scale > 0) bar->rect.localScale = {1 / scale, 1 / scale, 1};
+  engine::GameObject* fill = bar->FindChild("bar");
+  healthFill_ = fill ? fill->ref() : engine::Ref<engine::GameObject>();
+  if (fill && healthFillWidth_ <= 0) healthFillWidth_ = fill->rect.sizeDelta.x;
+  UpdateHealthBar();
+}
+
+void Monster::UpdateHealthBar() {
+  engine::GameObject* fill = healthFill_.get();
+  if (!fill) return;
+  const float max = Props().MaxHP();
+  const float share = max > 0 ? std::clamp(Props().HP() / max, 0.0f, 1.0f) : 0.0f;
+  fill->rect.sizeDelta.x = healthFillWidth_ * share;
+  fill->SetActive(share > 0);
+}
 
 void Monster::Move(engine::Vector2 dirction) {
   Unit::Move(dirction);
@@ -187,6 +230,7 @@ void Monster::Attacked(engine::Component* item, float attackLength) {
   const engine::Vector2 position = object->rect.anchoredPosition;
 
   Props().SetHP(Props().HP() - static_cast<float>(skill->OutDamage));
+  UpdateHealthBar();
   if (GameSettings::Instance().damageNumbers)
     BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
                                                  skill->OutDamage);

@@ -157,8 +157,16 @@ class Monster : public Unit, public IAttackTarget {
   void DropLoot();
   /// 130 × 130, scaled by `Size()`/100.
   void ApplySize();
+  /// A boss carries a health bar above its head (made once, kept through reuse, at an
+  /// unscaled size); other monsters hide one they may have from an earlier life.
+  void ShowBossHealthBar();
+  /// The bar's fill follows the hit points.
+  void UpdateHealthBar();
 
   engine::Ref<engine::SpriteAnimator> animator_;
+  /// The boss bar's fill and its full width; empty for other monsters.
+  engine::Ref<engine::GameObject> healthFill_;
+  float healthFillWidth_ = 0;
 
   /// Game time of the flying routine's last contact hit.
   float flyLastAttackTime_ = 0;

@@ -28,6 +28,7 @@ namespace dispeller {
 namespace {
 
 constexpr const char* kTable = "monster";
+constexpr std::string_view kWalkingPrefix = "normal_";
 
 GamingView* Hud() { return dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView")); }
 
@@ -82,6 +83,23 @@ void MonsterGenerate::ReadConfig() {
       EasyLogger::LogError("怪物表的 Generate 重复：" + generate + "（行 " + key + "）");
     GenerateNameToKey[generate] = key;
   }
+  lastWalkingTier = 0;
+  for (const auto& [name, key] : GenerateNameToKey)
+    if (name.starts_with(kWalkingPrefix))
+      if (std::optional<int32_t> tier = TableText::ParseInt32(name.substr(kWalkingPrefix.size())))
+        lastWalkingTier = std::max(lastWalkingTier, *tier);
+}
+
+std::string MonsterGenerate::WalkingName(int32_t tier) {
+  if (lastWalkingTier <= 0 || tier <= lastWalkingTier)
+    return std::string(kWalkingPrefix) + std::to_string(tier);
+  const std::string last = std::string(kWalkingPrefix) + std::to_string(lastWalkingTier);
+  if (!walkingHeld_) {
+    walkingHeld_ = true;
+    EasyLogger::Log("行走怪物已到表中最高一级：" + std::string(kWalkingPrefix) +
+                    std::to_string(tier) + " 沿用 " + last);
+  }
+  return last;
 }
 
 std::string MonsterGenerate::GetMonsterKeyByGenerateName(const std::string& GenerateName) {
@@ -154,6 +172,7 @@ void MonsterGenerate::InitGenerate() {
   nowFlyStrongName = "flyStrong_1";
   bossCount = 0;
   generateFunc_.clear();
+  walkingHeld_ = false;
   InitBossCreateItems(chapter + 1, EndTime);
 }
 
@@ -195,9 +214,8 @@ void MonsterGenerate::GenerateMonster() {
 
 void MonsterGenerate::GenerateUpdate() {
   const float t = TimeManager::time;
-  nowGenerateName =
-      "normal_" + std::to_string(std::max(
-                      static_cast<int>(std::ceil(t / generateChangeTime)) + chapter - 1, 1));
+  nowGenerateName = WalkingName(
+      std::max(static_cast<int>(std::ceil(t / generateChangeTime)) + chapter - 1, 1));
 
   if (autoGenerateMonster) {
     if (t - lastNormalTime > generateLoopTime + timeShifting) {

@@ -72,6 +72,8 @@ class MonsterGenerate : public LazySingleton<MonsterGenerate> {
   int32_t bossCount = 0;
   /// Generate name → row key of table "monster".
   std::map<std::string, std::string> GenerateNameToKey;
+  /// Highest walking tier the table holds ("normal_60": 60); 0 without walking rows.
+  int32_t lastWalkingTier = 0;
   /// The run's boss schedule.
   std::vector<BossCreateItem> BossCreateItems;
 
@@ -88,10 +90,13 @@ class MonsterGenerate : public LazySingleton<MonsterGenerate> {
   int32_t chapter = 1;
   int32_t EndTime = 300;
 
-  /// `monsterMaxNumber` and `GenerateNameToKey` from table "monster". A missing key or an empty
-  /// "Generate" logs an error and the row is left out; a repeated name logs an error and the
-  /// later row takes it.
+  /// `monsterMaxNumber`, `GenerateNameToKey` and `lastWalkingTier` from table "monster". A missing key
+  /// or an empty "Generate" logs an error and the row is left out; a repeated name logs an error
+  /// and the later row takes it.
   void ReadConfig();
+  /// The walking monster's generate name at `tier`. The walking tier climbs with the chapter
+  /// without end; past the table's last row it stays there, with one notice line per run.
+  std::string WalkingName(int32_t tier);
   /// Resets for a new run and builds the boss schedule (`chapter` + 1 bosses).
   void InitGenerate();
   /// Starts spawning at the current game time: timers, pack names and sizes, then the spawning
@@ -141,6 +146,8 @@ class MonsterGenerate : public LazySingleton<MonsterGenerate> {
   void LogRowError(const std::string& monsterKey) const;
 
   std::string generateFunc_;
+  /// The walking tier has been held at the last row in this run (noticed once).
+  bool walkingHeld_ = false;
 };
 
 }  // namespace dispeller

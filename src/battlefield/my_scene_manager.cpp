@@ -20,8 +20,10 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
+#include "platform/engine/particle_system.h"
 #include "platform/engine/random.h"
 #include "platform/engine/screen.h"
+#include "platform/engine/sprite_animator.h"
 #include "platform/engine/world.h"
 #include "profile/player.h"
 #include "progression/gaming_data_manager.h"
@@ -71,26 +73,28 @@ void MySceneManager::Awake() {
   if (engine::GameObject* object = engine::World::Get().Find("UICamera"))
     if (auto* camera = object->GetComponent<engine::Camera>())
       uiCamera = camera->RefAs<engine::Camera>();
-  InstallHooks();
 }
 
-void MySceneManager::OnDestroy() {
-  if (Instance() == this || Instance() == nullptr)
-    GamingDataManager::SetBattlefieldCounts(nullptr, nullptr);
+void MySceneManager::PauseAnimations(bool paused) {
+  MapView* map = mapView.get();
+  engine::GameObject* ground = map ? map->groud.get() : nullptr;
+  if (!ground) return;
+  std::vector<engine::SpriteAnimator*> animators;
+  ground->GetComponentsInChildren(animators, true);
+  for (engine::SpriteAnimator* animator : animators) animator->paused = paused;
+  std::vector<engine::ParticleSystem*> effects;
+  ground->GetComponentsInChildren(effects, true);
+  for (engine::ParticleSystem* effect : effects) effect->paused = paused;
 }
 
-void MySceneManager::InstallHooks() {
-  // The counters read whichever battlefield manager is current, so a replaced one never
-  // leaves a dangling reader behind.
-  GamingDataManager::SetBattlefieldCounts(
-      [] {
-        MySceneManager* manager = Instance();
-        return manager ? static_cast<int>(manager->monsters.size()) : 0;
-      },
-      [] {
-        MySceneManager* manager = Instance();
-        return manager ? static_cast<int>(manager->expPoints.size()) : 0;
-      });
+void MySceneManager::ReviveHero() {
+  MySceneManager* scene = Instance();
+  Charactor* hero = scene ? scene->charactor.get() : nullptr;
+  if (!hero) {
+    EasyLogger::LogError("复活失败：没有可复活的英雄");
+    return;
+  }
+  hero->Rebirth();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -154,8 +154,14 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   /// The hero's position on the map, or (0, 0) without a hero.
   engine::Vector2 HeroPosition() const;
 
+  /// Holds (true) or releases every sprite animation and particle effect on the battlefield:
+  /// the battle stands still while the game clock is paused.
+  void PauseAnimations(bool paused);
+  /// Revives the hero of the running level (the end screen's advert-paid revival); without one,
+  /// an error line.
+  static void ReviveHero();
+
   void Awake() override;
-  void OnDestroy() override;
   /// Every engine frame, also while the game clock is paused: the camera follows the hero,
   /// then the test keys (development builds only).
   void Update() override;
@@ -169,7 +175,6 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   /// Gives a pickup its 60 s lifetime, leaving `list` when it goes.
   void GiveLifetime(engine::GameObject* object,
                     std::vector<engine::Ref<engine::GameObject>> MySceneManager::*list);
-  void InstallHooks();
 
   /// Whether the grid must be rebuilt before answering; false outside the scheduler's lanes.
   bool RefreshGrid();

@@ -34,6 +34,7 @@ void PlayerProperty::SetEnchanceSource(EnchanceSource source) {
   EnchanceReader() = std::move(source);
 }
 void PlayerProperty::SetBonusSource(BonusSource source) { BonusReader() = std::move(source); }
+bool PlayerProperty::SourcesInstalled() { return EnchanceReader() && BonusReader(); }
 
 float PlayerProperty::Enchance(EnchanceType type) const {
   return EnchanceReader() ? EnchanceReader()(type) : 0.0f;

@@ -28,10 +28,12 @@ class PlayerProperty : public Singleton<PlayerProperty> {
   /// Sum of the passive items' values of a statistic, by its name ("Damage", "CDR", ...).
   using BonusSource = std::function<float(const std::string& statName)>;
 
-  /// Installed by the permanent enhancements; an empty function uninstalls.
+  /// Installed at boot (the permanent enhancements); an empty function uninstalls.
   static void SetEnchanceSource(EnchanceSource source);
-  /// Installed by the passive items; an empty function uninstalls.
+  /// Installed at boot (the passive items); an empty function uninstalls.
   static void SetBonusSource(BonusSource source);
+  /// Whether both sources are installed.
+  static bool SourcesInstalled();
 
   /// Regeneration per tick at level 1.
   float BaseHA = 1;

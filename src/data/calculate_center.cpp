@@ -49,6 +49,7 @@ CalculateCenter& CalculateCenter::Instance() {
 void CalculateCenter::DropInstance() { InstanceSlot().reset(); }
 
 void CalculateCenter::SetStatisticsSource(StatisticsSource source) { Source() = std::move(source); }
+bool CalculateCenter::HasStatisticsSource() { return static_cast<bool>(Source()); }
 
 HeroStatistics CalculateCenter::CurrentStatistics() {
   return Source() ? Source()() : HeroStatistics{};

@@ -34,6 +34,7 @@ class CalculateCenter {
   /// Installs the source of the hero's statistics (the run's experience manager does so);
   /// an empty source means no statistics, all zero.
   static void SetStatisticsSource(StatisticsSource source);
+  static bool HasStatisticsSource();
   static HeroStatistics CurrentStatistics();
 
   /// Reads the experience curve from table "configs", row "LevelUpExp", column "ConfigStr".

@@ -45,6 +45,7 @@ constexpr std::array<std::string_view, 6> kEvolvingWeapons = {"1003", "1004", "1
                                                               "1008", "1009", "1011"};
 // The aura has no cooldown cycle, so its cooldown cell is not a firing interval.
 constexpr std::string_view kAuraWeapon = "1005";
+constexpr std::string_view kShieldWeapon = "1015";
 
 // Passive items (BonusType order, without none) and permanent enhancements (EnchanceType order).
 const std::vector<std::string> kBonusNames = {"Damage", "CDR",   "Range", "ShootSpeed", "Duration",
@@ -66,9 +67,10 @@ constexpr std::array<std::string_view, 8> kGrowthTokens = {"dam", "asp", "cd",  
 // less can never be struck.
 constexpr float kSmallestHittableRadius = 20.0f;
 
-// Chapters whose spawn schedule the monster table must serve.
+// Chapters whose spawn schedule the monster table serves: from the first, every chapter a
+// player can reach. At least the designed ones are checked one by one.
 constexpr int kFirstChapter = 1;
-constexpr int kLastChapter = 10;
+constexpr int kDesignedChapters = 10;
 
 std::vector<std::string> WeaponKeys() {
   std::vector<std::string> keys;
@@ -178,15 +180,19 @@ class Report {
   int problems_ = 0;
 };
 
-std::string ChapterList(const std::set<int>& chapters) {
-  if (chapters.size() == 1) return "chapter " + std::to_string(*chapters.begin());
+// "chapter 3", "chapters 6 to 10", "chapters 2, 4"; a list reaching `horizon` (past which every
+// chapter asks for the same names) ends in "and later".
+std::string ChapterList(const std::set<int>& chapters, int horizon) {
   const int first = *chapters.begin();
   const int last = *chapters.rbegin();
+  const std::string later = last == horizon ? " and later" : "";
+  if (chapters.size() == 1) return "chapter " + std::to_string(first) + later;
   if (last - first + 1 == static_cast<int>(chapters.size()))
-    return "chapters " + std::to_string(first) + " to " + std::to_string(last);
+    return later.empty() ? "chapters " + std::to_string(first) + " to " + std::to_string(last)
+                         : "chapters " + std::to_string(first) + later;
   std::string text;
   for (int chapter : chapters) text += (text.empty() ? "" : ", ") + std::to_string(chapter);
-  return "chapters " + text;
+  return "chapters " + text + later;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -377,37 +383,43 @@ std::string NameOf(std::string_view family, int tier) {
 }
 
 // The spawner's rules: for every chapter, the generate names it asks the table for, each with
-// the chapters that ask for it. A monster's experience comes from a lower tier of its family
-// ((chapter - 1) div 2 tiers lower, never below 1), so those names are needed too.
-std::map<std::string, std::set<int>> ReachableGenerateNames() {
-  // Seconds between two sampled clock readings: finer than any band of the schedule.
-  constexpr float kSampleStep = 0.5f;
+// the chapters that ask for it. A walking tier beyond the table's last walking row stays at that
+// row. A monster's experience comes from a lower tier of its family ((chapter - 1) div 2 tiers
+// lower, never below 1), so those names are needed too. Walking tiers start at the chapter's
+// number and experience tiers fall by one every two chapters, so past twice the last walking
+// tier every later chapter asks for the same names: checking up to there checks every chapter.
+std::map<std::string, std::set<int>> ReachableGenerateNames(int32_t lastWalkingTier,
+                                                            int& horizon) {
   // The pass that first sees the clock past the chapter's end still spawns before the victory
   // check ends the run; a frame never lasts longer than this.
   constexpr float kLastPassOvershoot = 0.5f;
   constexpr float kTierSeconds = 30.0f;
+  constexpr int kBossTiers = 7;
+  horizon = std::max(kDesignedChapters, 2 * lastWalkingTier + 2);
 
   std::map<std::string, std::set<int>> needed;
-  for (int chapter = kFirstChapter; chapter <= kLastChapter; ++chapter) {
+  for (int chapter = kFirstChapter; chapter <= horizon; ++chapter) {
     const float endTime = static_cast<float>(chapter * 120 + 180);
     const int expDown = (chapter - 1) / 2;
     auto need = [&](std::string_view family, int tier) {
       needed[NameOf(family, tier)].insert(chapter);
       needed[NameOf(family, std::max(tier - expDown, 1))].insert(chapter);
     };
-    for (int i = 0;; ++i) {
-      const float t = static_cast<float>(i) * kSampleStep;
-      if (t > endTime + kLastPassOvershoot) break;
-      // Walking monsters: one tier more every 30 s, starting at the chapter's number.
-      need("normal", std::max(static_cast<int>(std::ceil(t / kTierSeconds)) + chapter - 1, 1));
-      // The small packs take their tier from the clock when spawning starts; any moment of the
-      // chapter counts, so a later start of spawning finds its rows too.
-      if (t <= endTime) need("fly", std::clamp(static_cast<int>(std::ceil(t / endTime)) * 5, 1, 5));
-    }
+    // Walking monsters: one tier more every 30 s, starting at the chapter's number (one lower at
+    // the clock's very start).
+    const int firstWalking = std::max(chapter - 1, 1);
+    const int lastWalking =
+        static_cast<int>(std::ceil((endTime + kLastPassOvershoot) / kTierSeconds)) + chapter - 1;
+    for (int tier = firstWalking; tier <= lastWalking; ++tier)
+      need("normal", lastWalkingTier > 0 ? std::min(tier, lastWalkingTier) : tier);
+    // The small packs take their tier from the clock when spawning starts: 1 at its very start,
+    // 5 at any later moment of the chapter.
+    need("fly", 1);
+    need("fly", 5);
     need("flyBig", std::min(chapter, 5));
     need("flyStrong", (chapter - 1) % 2 + 1);
     // chapter + 1 bosses; after seven the tiers start again at 1.
-    for (int boss = 1; boss <= chapter + 1; ++boss) need("boss", (boss - 1) % 7 + 1);
+    for (int boss = 1; boss <= std::min(chapter + 1, kBossTiers); ++boss) need("boss", boss);
   }
   return needed;
 }
@@ -451,12 +463,16 @@ void CheckMonsters(const CsvTable& table, Report& report) {
     tiers[name->family][name->tier] = key;
   }
 
-  if (table.HasColumn("Generate"))
-    for (const auto& [name, chapters] : ReachableGenerateNames())
+  if (table.HasColumn("Generate")) {
+    const auto walking = tiers.find("normal");
+    const int32_t lastWalkingTier = walking != tiers.end() ? walking->second.rbegin()->first : 0;
+    int horizon = 0;
+    for (const auto& [name, chapters] : ReachableGenerateNames(lastWalkingTier, horizon))
       if (!keyOfName.contains(name))
         report.Column(kTable, "Generate",
                       "no row holds " + Quoted(name) + ", which the spawner needs in " +
-                          ChapterList(chapters));
+                          ChapterList(chapters, horizon));
+  }
 
   // Figures rise with the tier within a family; a fall is almost always a typing slip.
   for (const auto& [family, byTier] : tiers) {
@@ -499,16 +515,24 @@ void CheckMonsters(const CsvTable& table, Report& report) {
 // ---------------------------------------------------------------------------------------------
 // "skill": level config strings, values, evolved rows
 
-// Checks one level config string; returns the summed "cd" increments of all blocks, or nothing
+// The cooldown and duration increments a weapon has gathered at levels 2 to 8, in order.
+struct LevelGrowth {
+  std::vector<int64_t> cd;
+  std::vector<int64_t> dur;
+};
+
+// Checks one level config string; returns its gathered "cd" and "dur" increments, or nothing
 // when the string is malformed.
-std::optional<int64_t> CheckLevelConfig(std::string_view key, const std::string& text,
-                                        Report& report) {
+std::optional<LevelGrowth> CheckLevelConfig(std::string_view key, const std::string& text,
+                                            Report& report) {
   constexpr std::string_view kTable = "skill";
   constexpr std::string_view kColumn = "LevelConfigStr";
   auto problem = [&](const std::string& message) { report.Cell(kTable, key, kColumn, message); };
 
   bool sound = true;
+  LevelGrowth growth;
   int64_t cdGrowth = 0;
+  int64_t durGrowth = 0;
   std::vector<std::string_view> blocks = TableText::Split(text, '/');
   for (size_t b = 0; b < blocks.size(); ++b) {
     const std::string level = "the step to level " + std::to_string(b + 2);
@@ -560,7 +584,10 @@ std::optional<int64_t> CheckLevelConfig(std::string_view key, const std::string&
       }
       grows = grows || *value > 0;
       if (token == "cd") cdGrowth += *value;
+      if (token == "dur") durGrowth += *value;
     }
+    growth.cd.push_back(cdGrowth);
+    growth.dur.push_back(durGrowth);
     if (blockSound && !grows) {
       problem(level + " gains nothing");
       blockSound = false;
@@ -574,7 +601,23 @@ std::optional<int64_t> CheckLevelConfig(std::string_view key, const std::string&
     sound = false;
   }
   if (!sound) return std::nullopt;
-  return cdGrowth;
+  return growth;
+}
+
+// A shield lasting as long as its cooldown ends in the pass the next one is cast in; the table
+// keeps every level's duration below its cooldown so that shields follow each other.
+void CheckShieldGap(std::string_view key, int32_t cd, int32_t duration, const LevelGrowth& growth,
+                    Report& report) {
+  for (size_t level = 1; level <= growth.cd.size() + 1; ++level) {
+    const int64_t levelCd = cd - (level > 1 ? growth.cd[level - 2] : 0);
+    const int64_t levelDuration = duration + (level > 1 ? growth.dur[level - 2] : 0);
+    if (levelDuration < levelCd) continue;
+    report.Cell("skill", key, "Duration",
+                "at level " + std::to_string(level) + " the shield lasts " +
+                    std::to_string(levelDuration) + " ms, not less than its " +
+                    std::to_string(levelCd) + " ms cooldown");
+    return;
+  }
 }
 
 void CheckWeapons(const CsvTable& table, Report& report) {
@@ -582,8 +625,10 @@ void CheckWeapons(const CsvTable& table, Report& report) {
   for (const std::string& key : SkillRowKeys()) {
     if (!table.HasKey(key)) continue;
     const std::string* levels = table.FindCell(key, "LevelConfigStr");
+    std::optional<LevelGrowth> growth;
+    if (levels && *levels != CsvTable::BlankCell) growth = CheckLevelConfig(key, *levels, report);
     std::optional<int64_t> cdGrowth;
-    if (levels && *levels != CsvTable::BlankCell) cdGrowth = CheckLevelConfig(key, *levels, report);
+    if (growth && !growth->cd.empty()) cdGrowth = growth->cd.back();
 
     std::optional<int32_t> maxLevel = IntOf(table, key, "MaxLevel");
     if (maxLevel && *maxLevel != kGrowthBlocks + 1)
@@ -603,6 +648,9 @@ void CheckWeapons(const CsvTable& table, Report& report) {
       std::optional<int32_t> value = IntOf(table, key, column);
       if (value && *value < 0) report.Cell(kTable, key, column, "must not be negative");
     }
+    if (key == kShieldWeapon && growth && cd)
+      if (std::optional<int32_t> duration = IntOf(table, key, "Duration"))
+        CheckShieldGap(key, *cd, *duration, *growth, report);
   }
 
   // An evolved weapon reads its plain row; a different figure in the evolved row would mislead

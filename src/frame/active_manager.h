@@ -45,7 +45,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   float NewKeyTime = 0;
 
   /// Refreshes the hero before the lanes run (its `MaxHPUp` and `MoveSpeedUp` from the run's
-  /// experience manager); set by the battlefield while a hero exists.
+  /// experience manager); installed at boot, it reaches the running level's hero.
   static inline std::function<void()> TruePropertyRefresh;
 
   /// Adds an entry and returns its key. Joined into the running lane, it waits in a tail buffer

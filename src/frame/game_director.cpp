@@ -16,8 +16,10 @@
 
 namespace dispeller {
 
+void GameDirector::ReadChapter() { chapter = Player::Instance().playerInfo.Chapter; }
+
 void GameDirector::Start() {
-  chapter = Player::Instance().playerInfo.Chapter;
+  ReadChapter();
   if (!listening_) {
     GamingEventManager& events = GamingEventManager::Instance();
     events.RegisterEvent("GameOver", [this](const ParamArgs& args) { OnGameOver(args); });
@@ -30,6 +32,12 @@ void GameDirector::Start() {
 void GameDirector::OnGameOver(const ParamArgs& args) {
   const bool won = ParamArg(args, 0, false, "GameOver");
   const bool fakeDeath = ParamArg(args, 1, false, "GameOver");
+  // The end of a run is handled once: a second "GameOver" (a test key, a late death) while the
+  // end screen is up, or once the run is being torn down, changes nothing.
+  if (tearingDown_ || UIManager::Instance().IsShowing("ChapterEndView")) {
+    EasyLogger::Log(std::string("本局已结束，忽略重复的 GameOver：") + (won ? "胜利" : "失败"));
+    return;
+  }
   EasyLogger::Log(std::string("游戏结束 : ") + (won ? "True" : "False"));
   if (won) {
     AudioManager::Instance().PlaySound("Victory", false);
@@ -41,7 +49,7 @@ void GameDirector::OnGameOver(const ParamArgs& args) {
   } else {
     AudioManager::Instance().PlaySound("Fail", false);
   }
-  TimeManager::Instance().Pause();
+  TimeManager::Instance().Pause("ChapterEndView");
   UIManager::Instance().OpenViewAni("ChapterEndView", 60, ViewAniType::Normal, {won, fakeDeath});
 }
 
@@ -52,11 +60,13 @@ void GameDirector::OnGameEnd(const ParamArgs& args) {
 
 void GameDirector::EndGame(bool retry, bool isVictory) {
   if (Zelk::SDK* sdk = Zelk::SDK::Instance()) sdk->UpdateLog("stage_end", {});
+  tearingDown_ = true;
   UpdateManager::Instance()->LateDoEndOfFrame([this, isVictory] { Teardown(isVictory); }, 0);
   isRetry = retry;
 }
 
 void GameDirector::Teardown(bool isVictory) {
+  tearingDown_ = false;
   // Strict order: views and the per-run managers, then the profile.
   ResetRunState(RunFigures::Save);
   Player::Instance().Save();

@@ -13,8 +13,11 @@ class GameDirector : public LazySingleton<GameDirector> {
   /// one and unlocks that chapter in the profile (`PlayerInfo::Chapter`, the highest unlocked).
   int chapter = 1;
 
-  /// Opens the home screen and registers the "GameOver" and "GameEnd" listeners (once).
+  /// Reads the chapter, opens the home screen and registers the "GameOver" and "GameEnd"
+  /// listeners (once).
   void Start();
+  /// `chapter` = the profile's current chapter; every chapter start calls it.
+  void ReadChapter();
   /// Ends the run: the teardown runs in the late pass of this frame.
   void EndGame(bool isRetry, bool isVictory);
 
@@ -24,6 +27,8 @@ class GameDirector : public LazySingleton<GameDirector> {
   void Teardown(bool isVictory);
 
   bool listening_ = false;
+  /// From the end of a run until its teardown has run.
+  bool tearingDown_ = false;
 };
 
 }  // namespace dispeller

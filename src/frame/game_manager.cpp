@@ -2,6 +2,7 @@
 
 #include "battlefield/my_scene_manager.h"
 #include "frame/active_manager.h"
+#include "frame/easy_logger.h"
 #include "frame/game_director.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
@@ -24,6 +25,12 @@ constexpr int kUiLayer = 5;
 }  // namespace
 
 void GameManager::Awake() { StartCoroutine(Bootstrap()); }
+
+void GameManager::OnApplicationPause(bool isPaused) {
+  if (!isPaused) return;
+  EasyLogger::Log("窗口失去焦点，保存存档");
+  Player::Instance().Save();
+}
 
 engine::Routine GameManager::Bootstrap() {
   using engine::GameObject;
@@ -66,6 +73,9 @@ engine::Routine GameManager::Bootstrap() {
 
 void GameManager::StartGame(int chapterToStart) {
   chapter = chapterToStart;
+  // The run's end advances from the chapter this run plays (the home screen's choice, chapter 1
+  // after a reset), never from one an earlier run left behind.
+  GameDirector::Instance().chapter = chapterToStart;
   StartCoroutine(ChapterStart());
   if (Zelk::SDK* sdk = Zelk::SDK::Instance()) sdk->UpdateLog("stage_start", {});
 }

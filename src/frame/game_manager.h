@@ -27,6 +27,9 @@ class GameManager : public SingletonMono<GameManager> {
 
   void Awake() override;
   void OnApplicationQuit() override;
+  /// The window lost the focus or was minimised: the profile goes to disk, since a phone kills
+  /// a game in the background without a quit.
+  void OnApplicationPause(bool isPaused) override;
 
  private:
   engine::Routine Bootstrap();

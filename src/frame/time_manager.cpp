@@ -22,6 +22,7 @@ std::string TwoDigits(long long v) { return (v < 10 ? "0" : "") + std::to_string
 
 void TimeManager::Init() {
   isUpdating = updating = false;
+  holders_.clear();
   time = 0;
   deltaTime = engine::Time::deltaTime;
 }
@@ -60,7 +61,18 @@ void TimeManager::Pause() {
   if (PauseWalkSound) PauseWalkSound(true);
 }
 
+void TimeManager::Pause(const std::string& holder) {
+  holders_.insert(holder);
+  if (updating) Pause();
+}
+
+void TimeManager::Resume(const std::string& holder) {
+  holders_.erase(holder);
+  if (holders_.empty()) Resume();
+}
+
 void TimeManager::Resume() {
+  holders_.clear();
   if (!updating)
     engine::Log::Info("恢复暂停！本次暂停 " +
                       EasyLogger::FloatText(static_cast<float>(trueTime - lastActiveTime)) + " 秒");

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <set>
 #include <string>
 
 #include "frame/lazy_singleton.h"
@@ -38,8 +39,17 @@ class TimeManager : public LazySingleton<TimeManager> {
   void StartUpdate();
   /// One clock step.
   void timeUpdate();
+  /// Stops the clock. The plain form holds it for nobody in particular (tests, tools).
   void Pause();
+  /// Runs the clock again at once and forgets every holder.
   void Resume();
+  /// Stops the clock on behalf of `holder` (the name of a pausing view). Several holders may
+  /// hold it at once, each at most once.
+  void Pause(const std::string& holder);
+  /// `holder` lets go; the clock runs again only when no holder is left.
+  void Resume(const std::string& holder);
+  /// Who holds the clock stopped now.
+  const std::set<std::string>& PauseHolders() const { return holders_; }
   /// Monster animations at speed 0 or 1 (through `SetAnimationSpeed`).
   void PauseAllAnimitions();
   void ResumeAllAnimitions();
@@ -53,14 +63,16 @@ class TimeManager : public LazySingleton<TimeManager> {
   static std::string ToNormalTimeStr();
   static std::string ToNormalTimeStr(float t);
 
-  /// Set by the battlefield: the animation speed of every live monster (0 on pause, 1 on resume).
+  /// Installed at boot: holds (0, on pause) or releases (1, on resume) the battlefield's
+  /// animations and effects.
   static inline std::function<void(float speed)> SetAnimationSpeed;
-  /// Set by the hero while it exists: pauses (true) or resumes (false) its walking sound.
+  /// Installed at boot: pauses (true) or resumes (false) the running hero's walking sound.
   static inline std::function<void(bool paused)> PauseWalkSound;
 
  private:
   friend class LazySingleton<TimeManager>;
   TimeManager() = default;
+  std::set<std::string> holders_;
 };
 
 }  // namespace dispeller

@@ -26,14 +26,11 @@ T ReadCell(const std::string& row, const char* column, T fallback, Parse parse) 
 }
 }  // namespace
 
-void Enchance::InstallSources() {
-  PlayerProperty::SetEnchanceSource([](EnchanceType type) {
-    // Copy and Rebirth count whole projectiles and revivals: truncated here, as their getters do.
-    if (type == EnchanceType::Copy) return static_cast<float>(Instance().Copy());
-    if (type == EnchanceType::Rebirth) return static_cast<float>(Instance().Rebirth());
-    return Instance().Value(type);
-  });
-  Player::SetEnchanceReset([] { Instance().Reset(); });
+float Enchance::HeroValue(EnchanceType type) {
+  // Copy and Rebirth count whole projectiles and revivals: truncated here, as their getters do.
+  if (type == EnchanceType::Copy) return static_cast<float>(Instance().Copy());
+  if (type == EnchanceType::Rebirth) return static_cast<float>(Instance().Rebirth());
+  return Instance().Value(type);
 }
 
 void Enchance::DropInstance() {

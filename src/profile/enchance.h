@@ -21,9 +21,9 @@ class Enchance : public LazySingleton<Enchance> {
   /// All sixteen entries; iteration follows the enumeration order.
   std::map<EnchanceType, EnchanceItem> Enchances;
 
-  /// Installs the readers other parts use without depending on this class: the hero statistics'
-  /// enhancement source and the profile's reset. Both create the instance on first call.
-  static void InstallSources();
+  /// The value of `type` the hero statistics read (Copy and Rebirth as whole numbers); creates
+  /// the instance on first call.
+  static float HeroValue(EnchanceType type);
   /// Forgets the instance (and its "AppQuit" listener); the next use reads table and profile again.
   static void DropInstance();
 

@@ -45,6 +45,8 @@ void Player::SetCoinChangedListener(std::function<void()> listener) {
 
 void Player::SetEnchanceReset(std::function<void()> reset) { EnchanceReset() = std::move(reset); }
 
+bool Player::HooksInstalled() { return CoinChangedListener() && EnchanceReset(); }
+
 Player::Player(const std::filesystem::path& dataFolder) {
   if (!dataFolder.empty()) {
     savePath = dataFolder / "save.db";

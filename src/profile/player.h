@@ -48,12 +48,14 @@ class Player {
   /// Forgets the process-wide profile without saving; the next Instance() reads the file again.
   static void DropInstance();
 
-  /// Called after every change of `Coin` through AddGold or SpendGold; the view layer installs
-  /// the home screen's refresh (its `UpdateUI` when "MainView" is open). Empty: nothing to do.
+  /// Called after every change of `Coin` through AddGold or SpendGold; the boot installs the
+  /// home screen's refresh (its `UpdateUI` when "MainView" is open). Empty: nothing to do.
   static void SetCoinChangedListener(std::function<void()> listener);
-  /// Called by ResetGame to put every permanent enhancement back to level 0; installed by the
-  /// enhancements. Empty: ResetGame resets only the chapter.
+  /// Called by ResetGame to put every permanent enhancement back to level 0; installed at boot.
+  /// Empty: ResetGame resets only the chapter.
   static void SetEnchanceReset(std::function<void()> reset);
+  /// Whether the coin listener and the enhancement reset are both installed.
+  static bool HooksInstalled();
 
   /// Sets `savePath` to `dataFolder` / "save.db" and reads the profile. An empty folder means
   /// there is nowhere to save: the profile lives in memory only and Save() logs an error.

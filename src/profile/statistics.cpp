@@ -25,6 +25,11 @@ Statistics& Statistics::Instance() {
 
 void Statistics::SetFigureSources(FigureSources sources) { Sources() = std::move(sources); }
 
+bool Statistics::SourcesInstalled() {
+  const FigureSources& sources = Sources();
+  return sources.gameTime && sources.timeText && sources.heroLevel;
+}
+
 void Statistics::UpdateData() {
   Statistics& record = Instance();
   const FigureSources& sources = Sources();

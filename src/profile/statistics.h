@@ -10,8 +10,8 @@ namespace dispeller {
 /// Main thread only.
 class Statistics {
  public:
-  /// Where UpdateData reads the end-of-run figures. The game clock and the hero install their
-  /// readers at start-up; a reader left empty keeps that figure as it is.
+  /// Where UpdateData reads the end-of-run figures: the game clock and the hero's level, installed
+  /// at boot; a reader left empty keeps that figure as it is.
   struct FigureSources {
     /// The game clock's current time, in seconds.
     std::function<float()> gameTime;
@@ -26,6 +26,8 @@ class Statistics {
   static Statistics& Instance();
 
   static void SetFigureSources(FigureSources sources);
+  /// Whether all three readers are installed.
+  static bool SourcesInstalled();
 
   /// Captures the game clock's time and text and the hero's level (the end screen calls it).
   static void UpdateData();

@@ -48,27 +48,20 @@ EquipmentType WeaponOfKey(std::string_view skillKey) {
   return EquipmentType::none;
 }
 
-// Every kind in enumeration order with its level, for the HUD and the pause menu.
-std::vector<HeldBonus> HeldBonusesOfRun() {
+}  // namespace
+
+std::vector<HeldBonus> Bonus::HeldBonuses() {
   std::vector<HeldBonus> held;
-  const Bonus& bonus = Bonus::Instance();
+  if (!HasInstance()) return held;
+  const Bonus& bonus = Instance();
   for (const auto& [type, item] : bonus.BonusItems)
     held.push_back({bonus.GetBonusSprite(type), item.Level()});
   return held;
 }
 
-}  // namespace
-
 Bonus::Bonus() {
   ReadConfig();
   UpdateData();
-  InstallSources();
-}
-
-void Bonus::InstallSources() {
-  PlayerProperty::SetBonusSource(
-      [](const std::string& statName) { return Bonus::Instance().GetStatValue(statName); });
-  HeldItems::Bonuses = HeldBonusesOfRun;
 }
 
 void Bonus::ReadConfig() {

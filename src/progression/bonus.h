@@ -3,10 +3,12 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/singleton.h"
 #include "progression/bonus_item.h"
 #include "progression/bonus_type.h"
+#include "ui/held_item_rows.h"
 #include "weapons/equipment_type.h"
 
 namespace engine {
@@ -90,9 +92,9 @@ class Bonus : public Singleton<Bonus> {
   /// End of the run: `RemoveAllBonus()`.
   void OnGameEnd();
 
-  /// Installs this instance as the source of `PlayerProperty`'s item parts and of the item rows
-  /// of the in-run and pause screens. Done on creation; callable again after a source was reset.
-  static void InstallSources();
+  /// Every kind in enumeration order with its icon and level (the item rows of the in-run and
+  /// pause screens); empty while no instance exists.
+  static std::vector<HeldBonus> HeldBonuses();
 
  private:
   const BonusItem* Find(BonusType type) const;

@@ -63,17 +63,21 @@ void GamingDataManager::SetBattlefieldCounts(std::function<int()> monsters,
   Counts() = {std::move(monsters), std::move(expPoints)};
 }
 
+bool GamingDataManager::HooksInstalled() {
+  return Hooks().addBaseMaxHP && Hooks().playLevelUp && Counts().monsters && Counts().expPoints;
+}
+
 GamingDataManager::GamingDataManager() : panelProps(PlayerProperty::Instance()) {}
 
 void GamingDataManager::Init() {
   levelUplistener = GamingEventManager::Instance().RegisterEvent(
       "LevelUp", [this](const ParamArgs& args) { OnLevelUp(args); });
-  // The formulas read the statistics through the run's manager, creating it on first use.
-  CalculateCenter::SetStatisticsSource([] {
-    const GamingDataManager& manager = GamingDataManager::Instance();
-    return HeroStatistics{manager.ExtraDamage(), manager.CDR(), manager.ExtraRange(),
-                          manager.ExtraDuration(), manager.Copy()};
-  });
+}
+
+HeroStatistics GamingDataManager::WeaponStatistics() {
+  const GamingDataManager& manager = Instance();
+  return HeroStatistics{manager.ExtraDamage(), manager.CDR(), manager.ExtraRange(),
+                        manager.ExtraDuration(), manager.Copy()};
 }
 
 void GamingDataManager::AddExperence(int32_t exp) {
@@ -147,13 +151,37 @@ void GamingDataManager::OnLevelUp(const ParamArgs&) {
 }
 
 void GamingDataManager::OpenLevelUpChoice() {
-  TimeManager::Instance().Pause();
-  if (UIManager::Instance().OpenViewAni(kChoiceView, kChoiceOrder, ViewAniType::ChainDown, {})) {
+  GamingDataManager& self = Instance();
+  if (self.choiceShowing_) {
+    ++self.waitingChoices_;
     return;
   }
-  // Only the choice resumes the clock; without it the run would stay frozen.
+  self.ShowChoice();
+}
+
+bool GamingDataManager::ShowChoice() {
+  choiceShowing_ = true;
+  TimeManager::Instance().Pause(kChoiceView);
+  if (UIManager::Instance().OpenViewAni(kChoiceView, kChoiceOrder, ViewAniType::ChainDown, {}))
+    return true;
+  // Only a taken choice lets go of the clock; without the view the run would stay frozen.
   EasyLogger::LogError(std::string("升级选择界面无法打开，游戏继续：") + kChoiceView);
-  TimeManager::Instance().Resume();
+  choiceShowing_ = false;
+  waitingChoices_ = 0;
+  TimeManager::Instance().Resume(kChoiceView);
+  return false;
+}
+
+void GamingDataManager::OnChoiceTaken() {
+  if (waitingChoices_ > 0) {
+    // The clock stays held from one choice to the next; the view slides in again once its
+    // closing slide has ended.
+    --waitingChoices_;
+    ShowChoice();
+    return;
+  }
+  choiceShowing_ = false;
+  TimeManager::Instance().Resume(kChoiceView);
 }
 
 }  // namespace dispeller

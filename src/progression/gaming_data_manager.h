@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "data/calculate_center.h"
 #include "frame/lazy_singleton.h"
 #include "frame/param_action.h"
 
@@ -20,9 +21,10 @@ class PlayerProperty;
 /// Level-up, on "LevelUp" [level before (int32_t), surplus experience (int32_t)]: `Level` + 1;
 /// the hero's `BaseMaxHP` + 5 and its level-up effect (through the hero hooks); the log line
 /// "↑ 升级：Lv.{n} ！"; then, 1 s of game time later (scheduler lane `LateDo`), the game clock
-/// pauses and "SelectSkillView" opens (order 40, `ChainDown`, no arguments), which resumes the
-/// clock when a choice is taken. If that view cannot be opened, an error is logged and the
-/// clock resumes at once, so the run never stays frozen.
+/// pauses and "SelectSkillView" opens (order 40, `ChainDown`, no arguments). Choices that fall
+/// due while one is on screen wait their turn: each taken choice opens the next one, and the
+/// last lets go of the clock. If the view cannot be opened, an error is logged and the clock is
+/// let go at once, so the run never stays frozen.
 ///
 /// Main thread only.
 class GamingDataManager : public LazySingleton<GamingDataManager> {
@@ -34,15 +36,18 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   /// Sorting order of the level-up choice view.
   static constexpr int kChoiceOrder = 40;
 
-  /// How a level-up reaches the hero, installed by the battlefield while a hero exists:
-  /// `addBaseMaxHP(amount)` raises the hero's `BaseMaxHP` by `amount`; `playLevelUp()` plays
-  /// its level-up effect. A hook left empty is skipped. Kept across runs; pass empty functions
-  /// to uninstall.
+  /// How a level-up reaches the hero (installed at boot): `addBaseMaxHP(amount)` raises the
+  /// hero's `BaseMaxHP` by `amount`; `playLevelUp()` plays its level-up effect. A hook left
+  /// empty is skipped.
   static void SetHeroHooks(std::function<void(float amount)> addBaseMaxHP,
                            std::function<void()> playLevelUp);
-  /// Readers of the battlefield's live monsters and lying experience points, installed by the
-  /// battlefield; `MonsterCont` / `ExpPointCont` read 0 while unset.
+  /// Readers of the battlefield's live monsters and lying experience points (installed at
+  /// boot); `MonsterCont` / `ExpPointCont` read 0 while unset.
   static void SetBattlefieldCounts(std::function<int()> monsters, std::function<int()> expPoints);
+  /// Whether both hero hooks and both battlefield readers are installed.
+  static bool HooksInstalled();
+  /// The statistics the weapon formulas read, from the run's manager (made on first use).
+  static HeroStatistics WeaponStatistics();
 
   /// The run-statistics record, taken at creation.
   PlayerProperty& panelProps;
@@ -77,10 +82,15 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   float ExtraShootSpeed() const;
   int32_t Copy() const;
 
-  /// Live monsters and experience points lying on the map (0 while the battlefield has not
-  /// installed its counters).
+  /// Live monsters and experience points lying on the map (0 while the counters are not
+  /// installed).
   int32_t MonsterCont() const;
   int32_t ExpPointCont() const;
+
+  /// The choice on screen was taken: opens the next waiting choice, or lets go of the clock.
+  void OnChoiceTaken();
+  /// Choices due but not yet shown, because another one is on screen.
+  int32_t WaitingChoices() const { return waitingChoices_; }
 
   /// End of a run: cancels the "LevelUp" listener and drops the instance.
   void OnGameEnd();
@@ -92,6 +102,11 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
   GamingDataManager();
   void OnLevelUp(const ParamArgs& args);
   static void OpenLevelUpChoice();
+  /// Opens the choice view; false (with the clock let go) when it cannot be opened.
+  bool ShowChoice();
+
+  bool choiceShowing_ = false;
+  int32_t waitingChoices_ = 0;
 };
 
 }  // namespace dispeller

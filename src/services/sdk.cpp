@@ -5,7 +5,6 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/resources.h"
 #include "services/ads/m_ad_mgr_ex.h"
-#include "services/ads/rewarded_advert_hooks.h"
 #include "services/config_manager.h"
 #include "services/m_debug.h"
 #include "services/m_debug_view.h"
@@ -179,14 +178,6 @@ void InstallServicesHooks() {
 
 void StartServices() {
   InstallServicesHooks();
-  dispeller::InstallRewardedAdverts([](const std::string& placement, std::function<void()> reward) {
-    SDK* sdk = SDK::Instance();
-    if (!sdk) return false;
-    // An interstitial shown in place of a rewarded advert pays the reward when it closes, so for
-    // the game the advert is on screen although the rewarded request itself reports false.
-    return sdk->showrv(placement, std::move(reward)) ||
-           (sdk->ADMgr && sdk->ADMgr->isRVShownAsIV);
-  });
   engine::GameObject* object = engine::GameObject::Create("SDK");
   object->AddComponent<SDK>();
 }

@@ -63,8 +63,8 @@ class SDK : public MSDKBehaviour {
 /// reads the configuration key setting. Part of every services start-up.
 void InstallServicesHooks();
 
-/// Creates the services object "SDK" (kept across scene changes) after InstallServicesHooks, and
-/// hooks the game's advert requests to it.
+/// Creates the services object "SDK" (kept across scene changes) after InstallServicesHooks. The
+/// game's advert requests reach it through the hooks the boot installs.
 void StartServices();
 
 }  // namespace Zelk

@@ -1,6 +1,7 @@
 #include "ui/audio_manager.h"
 
 #include <memory>
+#include <vector>
 
 #include "frame/easy_logger.h"
 #include "frame/update_manager.h"
@@ -58,20 +59,18 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
 
   const double start = engine::Time::time;
   removalTimes_[key] = start + length + kLinger;
-  engine::Ref<engine::GameObject> objectRef = object->ref();
   UpdateManager* registry = UpdateManager::Instance();
   if (!registry) {
     // No frame-loop registry (tool runs): the engine's delayed calls time the effect instead.
     if (onPlayComplete) engine::Tweens::DelayedCall(static_cast<float>(length), onPlayComplete).SetTarget(object);
-    engine::Tweens::DelayedCall(static_cast<float>(length + kLinger), [this, key, objectRef] {
-      engine::GameObject::Destroy(objectRef.get());
-      removalTimes_.erase(key);
-    }).SetTarget(object);
+    engine::Tweens::DelayedCall(static_cast<float>(length + kLinger),
+                                [this, key] { Forget(key); })
+        .SetTarget(object);
     return key;
   }
   auto funcKey = std::make_shared<std::string>();
   auto completed = std::make_shared<bool>(false);
-  *funcKey = registry->AddUpdateFunc([this, key, start, length, objectRef, funcKey, completed,
+  *funcKey = registry->AddUpdateFunc([this, key, start, length, funcKey, completed,
                                       onPlayComplete = std::move(onPlayComplete)] {
     auto removeSelf = [funcKey] {
       if (UpdateManager* um = UpdateManager::Instance()) um->RemoveUpdateFunc(*funcKey);
@@ -86,25 +85,27 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
       if (onPlayComplete) onPlayComplete();
     }
     if (now > start + length + kLinger) {
-      engine::GameObject::Destroy(objectRef.get());
-      removalTimes_.erase(key);
+      Forget(key);
       removeSelf();
     }
   });
   return key;
 }
 
+void AudioManager::Forget(const std::string& key) {
+  if (auto found = Audios.find(key); found != Audios.end()) {
+    engine::GameObject::Destroy(found->second.get());
+    Audios.erase(found);
+  }
+  removalTimes_.erase(key);
+}
+
 void AudioManager::SweepExpired() {
   const double now = engine::Time::time;
-  for (auto it = removalTimes_.begin(); it != removalTimes_.end();) {
-    if (now > it->second + kSweepMargin) {
-      if (auto found = Audios.find(it->first); found != Audios.end())
-        engine::GameObject::Destroy(found->second.get());
-      it = removalTimes_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  std::vector<std::string> expired;
+  for (const auto& [key, removalTime] : removalTimes_)
+    if (now > removalTime + kSweepMargin) expired.push_back(key);
+  for (const std::string& key : expired) Forget(key);
 }
 
 void AudioManager::StopSound(const std::string& AudioKey, bool isDestroy) {

@@ -25,8 +25,8 @@ class AudioManager : public LazySingleton<AudioManager> {
   int64_t KeyCount = 0;
   /// The "UICamera" object.
   engine::Ref<engine::GameObject> uiCameraTransform;
-  /// Effect objects by key. A finished effect's entry stays (its object is gone); a stopped
-  /// one's entry is removed.
+  /// Effect objects by key, while they exist: an effect's entry goes with its object, when it
+  /// has finished or is stopped, so the table holds only the few effects playing now.
   std::map<std::string, engine::Ref<engine::GameObject>> Audios;
 
   /// Finds the "UICamera" object.
@@ -52,8 +52,10 @@ class AudioManager : public LazySingleton<AudioManager> {
   /// The camera object, looked up again when it did not exist yet at `Init`.
   engine::GameObject* CameraObject();
   std::string Play(const std::string& soundName, std::function<void()> onPlayComplete, bool isLoop);
-  /// Removes effect objects whose own clean-up was dropped with the update functions at the end
-  /// of a run (their removal time passed long ago).
+  /// Destroys an effect's object and drops its entry and removal time.
+  void Forget(const std::string& key);
+  /// Removes effects whose own clean-up was dropped with the update functions at the end of a
+  /// run (their removal time passed long ago).
   void SweepExpired();
 
   /// Engine time at which each running non-looping effect's object goes.

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "frame/param_action.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/component.h"
+#include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "ui/view_ani_state.h"
 #include "ui/view_ani_type.h"
@@ -24,6 +27,12 @@ class BaseView : public engine::Component {
   ViewAniState viewAniState = ViewAniState::none;
   /// The canvas on the view's root.
   engine::Ref<engine::Canvas> canvas;
+  /// Where the "Fitter" rests when the view is on screen, taken when the view is built: the
+  /// chain slides start or end here even when a slide is broken off half-way.
+  std::optional<engine::Vector2> fitterRest;
+  /// Counts the openings and closings asked for; a retried opening or closing goes ahead only
+  /// if nothing was asked of the view since it was put off.
+  uint32_t aniRequest = 0;
 
   /// Stores the root's canvas and makes the "UICamera" camera its camera (when that object
   /// exists; views built before the camera, as in tool runs, keep the default camera).

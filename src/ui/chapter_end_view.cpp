@@ -130,7 +130,7 @@ void ChapterEndView::AskRevival() {
     if (RebirthHero) RebirthHero();
     else EasyLogger::LogError("复活失败：没有可复活的英雄");
     if (ChapterEndView* view = self.get()) view->CloseSelf();
-    TimeManager::Instance().Resume();
+    TimeManager::Instance().Resume("ChapterEndView");
   });
 }
 

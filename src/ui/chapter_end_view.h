@@ -16,10 +16,10 @@ namespace dispeller {
 class ChapterEndView : public BaseView {
  public:
   /// Shows a rewarded advert for a placement and calls the reward once it was watched to the end
-  /// (the services facade `SDK::showrv`); set by the services at start-up.
+  /// (the services facade `SDK::showrv`); installed at boot.
   static inline std::function<void(const std::string& placement, std::function<void()> onReward)>
       ShowRewardedAdvert;
-  /// Revives the hero (`Charactor::Rebirth`); set by the battlefield while a hero exists.
+  /// Revives the running level's hero (`Charactor::Rebirth`); installed at boot.
   static inline std::function<void()> RebirthHero;
 
   /// The two titles: each an image with a child text "Text".

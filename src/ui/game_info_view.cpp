@@ -16,6 +16,9 @@
 namespace dispeller {
 namespace {
 
+// The overlay holds the clock under its own name, so the paused-clock guard sees it on screen.
+constexpr const char* kPauseHolder = "GameInfoView";
+
 template <class List>
 size_t LiveCount(const List& list) {
   size_t count = 0;
@@ -65,9 +68,9 @@ void GameInfoView::TogglePause() {
   AudioManager::Instance().PlaySound("ButtonClip");
   TimeManager& clock = TimeManager::Instance();
   if (clock.updating)
-    clock.Pause();
+    clock.Pause(kPauseHolder);
   else
-    clock.Resume();
+    clock.Resume(kPauseHolder);
   ShowClockState(clock.updating);
 }
 

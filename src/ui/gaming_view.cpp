@@ -53,6 +53,7 @@ float GamingView::ExpBarFill(int32_t curLevelExp, int32_t curLevelExpAll) {
 }
 
 void GamingView::Update() {
+  pauseGuard_.Check();
   const PlayerProperty& hero = PlayerProperty::Instance();
   if (auto* t = Txt_Time.get()) t->text = TimeManager::ToViewTimeStr();
   if (auto* t = Txt_Level.get()) t->text = std::to_string(hero.Level);
@@ -75,7 +76,7 @@ void GamingView::Update() {
 }
 
 void GamingView::OpenPauseMenu() {
-  TimeManager::Instance().Pause();
+  TimeManager::Instance().Pause(kPauseMenuView);
   UIManager::Instance().OpenViewAni(kPauseMenuView, kPauseMenuOrder, ViewAniType::ChainDown);
 }
 

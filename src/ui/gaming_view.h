@@ -8,6 +8,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
 #include "ui/base_view.h"
+#include "ui/paused_clock_guard.h"
 
 namespace dispeller {
 
@@ -62,8 +63,8 @@ class GamingView : public BaseView {
   void Close() override;
   /// The HUD is seen during play; arrows and the stick steer the hero, not a focus.
   bool TakesMenuFocus() const override { return false; }
-  /// Clock, level, gold and experience every frame (also while the game clock is paused), then
-  /// the pause keys, the window focus and the controllers.
+  /// The paused-clock guard, then clock, level, gold and experience every frame (also while the
+  /// game clock is paused), then the pause keys, the window focus and the controllers.
   void Update() override;
 
   /// Pauses the game clock and opens the pause menu (order 50, sliding down).
@@ -85,6 +86,10 @@ class GamingView : public BaseView {
   void UpdateSkillItems();
   /// Rebuilds the passive-item row (items at level 0 are left out).
   void UpdateBonusItems();
+
+ private:
+  /// Runs the clock again when it stands still with no pausing view on screen.
+  PausedClockGuard pauseGuard_;
 };
 
 }  // namespace dispeller

@@ -27,9 +27,9 @@ struct HeldBonus {
   int32_t level = 0;
 };
 
-/// Where the HUD and the pause menu read what the hero holds. The weapon roster installs
-/// `Weapons` (its active entries in the order they were added, with `GetSprite` as the icon) and
-/// the passive items install `Bonuses` (every kind in enumeration order with its level, 0 for
+/// Where the HUD and the pause menu read what the hero holds, installed at boot: `Weapons` reads
+/// the weapon roster (its active entries in the order they were added, with `GetSprite` as the
+/// icon) and `Bonuses` the passive items (every kind in enumeration order with its level, 0 for
 /// kinds not taken). While a source is not installed its row stays empty.
 struct HeldItems {
   static inline std::function<std::vector<HeldWeapon>()> Weapons;

@@ -10,10 +10,15 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/strings.h"
 #include "platform/engine/time.h"
+#include "profile/enchance.h"
 #include "profile/player.h"
+#include "weapons/equipment_manager.h"
+#include "weapons/template_part_copy.h"
 #include "ui/audio_manager.h"
+#include "ui/confirm_view.h"
 #include "ui/engine_time_delay.h"
 #include "ui/settings_view.h"
+#include "ui/skill_info_item.h"
 #include "ui/test_enchance_view.h"
 #include "ui/ui_manager.h"
 
@@ -57,9 +62,10 @@ void MainView::Awake() {
   if (auto* reset = Btn_Reset.get())
     reset->AddListener([this] {
       AudioManager::Instance().PlaySound("ButtonClip");
-      chapter = Player::Instance().ResetGame();
-      SetChapterUI(chapter);
-      UpdateUI();
+      // Every paid level goes without refund: ask first.
+      ConfirmView::Ask(engine::Strings::Get("main.resetQuestion"), [self = RefAs<MainView>()] {
+        if (MainView* home = self.get()) home->ResetProfile();
+      });
     });
   if (auto* gear = Btn_Settings.get())
     gear->AddListener([] {
@@ -74,10 +80,21 @@ void MainView::Awake() {
         AudioManager::Instance().PlaySound("ButtonClip");
         SelectTag(static_cast<int>(i));
       });
-  // Gold earned or spent while the home screen exists shows at once.
-  Player::SetCoinChangedListener([] {
-    if (auto* home = dynamic_cast<MainView*>(UIManager::Instance().GetView("MainView"))) home->UpdateUI();
-  });
+}
+
+void MainView::RefreshIfOpen() {
+  if (auto* home = dynamic_cast<MainView*>(UIManager::Instance().GetView("MainView"))) home->UpdateUI();
+}
+
+void MainView::ResetProfile() {
+  Player& player = Player::Instance();
+  chapter = player.ResetGame();
+  // The zeroed levels join the profile and reach the disk at once: a phone may kill the game
+  // without a quit.
+  Enchance::Instance().HandBackLevels();
+  player.Save();
+  SetChapterUI(chapter);
+  UpdateUI();
 }
 
 void MainView::OnStartClicked() {
@@ -105,11 +122,28 @@ void MainView::Open(const ParamArgs& args) {
   if (args.size() >= 2) isVictoy = ParamArg<bool>(args, 1, isVictoy, "MainView");
   if (auto* arrow = DownArrow.get()) arrow->SetActive(!isVictoy);
   SelectTag(1);
-  // The weapon list is filled from the weapon catalogue; until it is attached the template only
-  // stays hidden.
-  if (auto* item = SkillInfoItem.get()) item->SetActive(false);
+  FillSkillInfo();
   SetChapterUI(chapter);
   UpdateUI();
+}
+
+void MainView::FillSkillInfo() {
+  for (auto& item : skillInfoItems) engine::GameObject::Destroy(item.get());
+  skillInfoItems.clear();
+  engine::GameObject* templateItem = SkillInfoItem.get();
+  engine::GameObject* layout = SkillInfoLayout.get();
+  if (!templateItem || !layout) {
+    EasyLogger::LogError("MainView 缺少武器列表模板或布局");
+    return;
+  }
+  templateItem->SetActive(false);
+  for (EquipmentType type : EquipmentManager::Instance().GetEquipmentTypeViewList()) {
+    engine::GameObject* item = CopyTemplatePart(kLayout, *gameObject(), *templateItem, layout);
+    if (!item) return;  // logged; the template cannot be copied at all
+    FillSkillInfoItem(*item, type);
+    item->SetActive(true);
+    skillInfoItems.push_back(item->ref());
+  }
 }
 
 void MainView::Close() {

@@ -16,8 +16,7 @@ namespace dispeller {
 /// button and the reset button. Arguments: [chapter (int)] or [chapter, won (bool)].
 class MainView : public BaseView {
  public:
-  /// Starts a run of the given chapter (`GameManager::StartGame`); set by the game flow at
-  /// start-up. The start button logs an error and stays usable while it is empty.
+  /// Starts a run of the given chapter (`GameManager::StartGame`); installed at boot. The start button logs an error and stays usable while it is empty.
   static inline std::function<void(int chapter)> StartGameHandler;
 
   engine::Ref<engine::Text> Txt_CoinNum;
@@ -29,7 +28,11 @@ class MainView : public BaseView {
   /// The tab pages, in the same order as `TagButtons`.
   std::vector<engine::Ref<engine::GameObject>> VisibleSceneObjects;
   std::vector<engine::Ref<engine::Button>> TagButtons;
-  /// Row container and item template of the weapon list (children "Img_Icon", "Txt_Name").
+  /// The layout the view is built from.
+  static constexpr const char* kLayout = "UI/MainView";
+  /// Row container and item template of the weapon list (children "Img_Icon", "Txt_Name", and
+  /// the description, maximum level and evolution; see `FillSkillInfoItem`). The container
+  /// scrolls inside its viewport.
   engine::Ref<engine::GameObject> SkillInfoLayout;
   engine::Ref<engine::GameObject> SkillInfoItem;
   /// Hint arrow towards the enhancements after a lost run.
@@ -51,12 +54,18 @@ class MainView : public BaseView {
   void Open(const ParamArgs& args) override;
   /// Hides the view and destroys the weapon items.
   void Close() override;
+  /// `UpdateUI` of the home screen when it is open (gold earned or spent shows at once).
+  static void RefreshIfOpen();
   /// Coin and diamond texts and the profile's notice.
   void UpdateUI();
   /// The notice's text; empty for none.
   static std::string NoticeText(ProfileNotice notice);
   /// Chapter icon "ChapterIcon/Chapter_" + ((chapter − 1) mod 7 + 1) and "CHAPTER " + chapter.
   void SetChapterUI(int32_t chapterNumber);
+  /// Rebuilds the weapon list: one row per weapon type, in enumeration order.
+  void FillSkillInfo();
+  /// The reset, once confirmed: every enhancement back to 0, chapter 1, the profile saved at once.
+  void ResetProfile();
   /// Moves the chosen chapter by `step` within the unlocked ones and shows it.
   void ChangeChapter(int step);
   /// Highlights tab `key` and shows its page; out-of-range keys log errors.

@@ -7,6 +7,7 @@
 #include "battlefield/my_scene_manager.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
+#include "platform/engine/event_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 
@@ -70,6 +71,13 @@ void MoveControllView::Open(const ParamArgs&) {
 void MoveControllView::Close() {
   Hide();
   gameObject()->SetActive(false);
+}
+
+void MoveControllView::Update() {
+  const engine::GameObject* base = pad.get();
+  if (startMove || (base && base->activeSelf())) return;
+  for (const engine::Touch& touch : engine::Input::touches())
+    if (engine::EventSystem::PressHeldPointerAgain(touch.fingerId)) return;
 }
 
 void MoveControllView::Show() {

@@ -40,6 +40,9 @@ class MoveControllView : public BaseView {
   void Close() override;
   /// Part of the battle screen: the arrows and the stick steer the hero here.
   bool TakesMenuFocus() const override { return false; }
+  /// While no finger steers: a finger that is already down on nothing that takes it (put down
+  /// while the chapter title faded, or on a screen that has gone) is taken as if it touched now.
+  void Update() override;
   void Show();
   /// Hides the pad and ends the finger's steering.
   void Hide();

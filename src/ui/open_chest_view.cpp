@@ -280,7 +280,7 @@ bool OpenChestView::Leave() {
   leaving_ = true;
   StopCoinAni();
   CloseSelfAni(ViewAniType::ChainUp);
-  TimeManager::Instance().Resume();
+  TimeManager::Instance().Resume("OpenChestView");
   return true;
 }
 

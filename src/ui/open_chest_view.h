@@ -26,7 +26,7 @@ namespace dispeller {
 class OpenChestView : public BaseView {
  public:
   /// Shows a rewarded advert for a placement and calls the reward once it was watched to the end
-  /// (the services facade `SDK::showrv`); set by the services at start-up.
+  /// (the services facade `SDK::showrv`); installed at boot.
   static inline std::function<void(const std::string& placement, std::function<void()> onReward)>
       ShowRewardedAdvert;
 

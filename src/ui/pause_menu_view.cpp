@@ -11,6 +11,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/strings.h"
 #include "ui/audio_manager.h"
+#include "ui/confirm_view.h"
 #include "ui/display_texts.h"
 #include "ui/held_item_rows.h"
 #include "ui/settings_view.h"
@@ -21,7 +22,7 @@ namespace dispeller {
 void PauseMenuView::Awake() {
   BaseView::Awake();
   if (auto* b = Btn_Resume.get()) b->AddListener([this] { Resume(); });
-  if (auto* b = Btn_Home.get()) b->AddListener([this] { GoHome(); });
+  if (auto* b = Btn_Home.get()) b->AddListener([this] { AskGoHome(); });
   if (auto* b = Btn_Settings.get())
     b->AddListener([] {
       AudioManager::Instance().PlaySound("ButtonClip");
@@ -33,7 +34,6 @@ void PauseMenuView::Awake() {
 }
 
 void PauseMenuView::Open(const ParamArgs&) {
-  endingRun_ = false;
   SetTakesInput(true);
   gameObject()->SetActive(true);
   if (auto* b = Btn_Home.get()) b->interactable = true;
@@ -44,7 +44,8 @@ void PauseMenuView::Open(const ParamArgs&) {
 
 void PauseMenuView::Close() {
   SetTakesInput(false);
-  if (!endingRun_) TimeManager::Instance().Resume();
+  // Ending the run from here leaves the clock held by the end screen.
+  TimeManager::Instance().Resume(viewName);
 }
 
 void PauseMenuView::OnCloseAniComplete() { gameObject()->SetActive(false); }
@@ -54,7 +55,8 @@ void PauseMenuView::SetTakesInput(bool takesInput) {
 }
 
 void PauseMenuView::OnBack() {
-  if (viewAniState == ViewAniState::closing || endingRun_) return;
+  // Closing, or gone with the run the home button ended.
+  if (viewAniState == ViewAniState::closing || !gameObject()->activeInHierarchy()) return;
   Resume();
 }
 
@@ -63,9 +65,17 @@ void PauseMenuView::Resume() {
   CloseSelfAni(ViewAniType::ChainUp);
 }
 
+void PauseMenuView::AskGoHome() {
+  AudioManager::Instance().PlaySound("ButtonClip");
+  // Leaving ends the run as a defeat: ask first.
+  ConfirmView::Ask(engine::Strings::Get("pause.homeQuestion"), [self = RefAs<PauseMenuView>()] {
+    if (PauseMenuView* menu = self.get(); menu && menu->gameObject()->activeInHierarchy())
+      menu->GoHome();
+  });
+}
+
 void PauseMenuView::GoHome() {
   if (auto* b = Btn_Home.get()) b->interactable = false;
-  endingRun_ = true;
   MySceneManager* scene = MySceneManager::Instance();
   if (Charactor* hero = scene ? scene->charactor.get() : nullptr) {
     hero->Dead();

@@ -14,11 +14,12 @@ namespace dispeller {
 /// a resume button and a home button. Opened by the HUD with the game clock already paused; no
 /// arguments.
 ///
-/// Resume slides the menu up and lets the clock run again. Home ends the run: the hero dies
-/// ("GameOver" [false], which opens the end screen) and the menu closes at once, leaving the
-/// clock paused, so the battle stays frozen behind the end screen.
+/// Resume slides the menu up and lets go of the clock. Home asks first ("ConfirmView"), then
+/// ends the run: the hero dies ("GameOver" [false], which opens the end screen and holds the
+/// clock) and the menu closes at once, so the battle stays frozen behind the end screen.
 class PauseMenuView : public BaseView {
  public:
+
   engine::Ref<engine::Button> Btn_Resume;
   engine::Ref<engine::Button> Btn_Home;
   /// The gear: opens the settings above the menu.
@@ -42,7 +43,8 @@ class PauseMenuView : public BaseView {
   void Awake() override;
   /// Takes input again, shows the view, makes home clickable and fills both rows.
   void Open(const ParamArgs& args) override;
-  /// Stops taking input and resumes the game clock, unless the home button ended the run.
+  /// Stops taking input and lets go of the game clock (which runs again unless another view,
+  /// such as the end screen, still holds it).
   void Close() override;
   void OnCloseAniComplete() override;
   /// Back resumes, as the resume button does.
@@ -57,11 +59,10 @@ class PauseMenuView : public BaseView {
 
  private:
   void Resume();
+  /// The home button: asks in "ConfirmView", then `GoHome`.
+  void AskGoHome();
   void GoHome();
   void SetTakesInput(bool takesInput);
-
-  /// Set by the home button until the next opening.
-  bool endingRun_ = false;
 };
 
 }  // namespace dispeller

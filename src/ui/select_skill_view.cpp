@@ -5,13 +5,13 @@
 #include "data/random_weight_list.h"
 #include "data/table_text.h"
 #include "frame/easy_logger.h"
-#include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
 #include "platform/engine/part_lookup.h"
 #include "platform/engine/strings.h"
 #include "progression/bonus.h"
+#include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/display_texts.h"
 #include "ui/engine_time_delay.h"
@@ -107,6 +107,8 @@ void SelectSkillView::Open(const ParamArgs&) {
   gameObject()->SetActive(true);
   SetInteractable(Btn_Rerandom, true);
   SetInteractable(Btn_Select, true);
+  // Opened again before an answered choice finished sliding out: its cards go first.
+  if (isUpgraded) ClearSkillUpgrades();
   isUpgraded = false;
   if (auto* card = SkillItem.get()) card->SetActive(false);
   if (auto* marker = Choose.get()) marker->SetActive(false);
@@ -285,11 +287,13 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
     EquipmentManager& roster = EquipmentManager::Instance();
     if (weapon != EquipmentType::none && roster.IsEquipmentActive(weapon) && upgradeLevel) {
       // The evolution mark sits inside the level line, which a new item hides; show the line
-      // with only the mark so the hint stays visible.
+      // with only the mark, at its start, so the hint stays visible without a bare "Lv.".
       upgradeLevel->SetActive(true);
-      for (const char* part : {"Txt_Before", "Txt_After", "Txt_MAX", "Img_Arrow"})
+      for (const char* part : {"Txt_Lv", "Txt_Before", "Txt_After", "Txt_MAX", "Img_Arrow"})
         SetActive(upgradeLevel, part, false);
       SetActive(upgradeLevel, "Img_EvolutionIcon", true);
+      if (engine::GameObject* mark = engine::PartAt(upgradeLevel, "Img_EvolutionIcon"))
+        mark->rect.anchoredPosition.x = 0;
       SetIcon(upgradeLevel, "Img_EvolutionIcon", roster.GetSprite(weapon));
     }
   }
@@ -373,9 +377,10 @@ void SelectSkillView::OnSelectClicked() {
   } else if (!noCards) {
     return;
   }
-  CloseSelfAni(ViewAniType::ChainUp);
-  TimeManager::Instance().Resume();
   isUpgraded = true;
+  CloseSelfAni(ViewAniType::ChainUp);
+  // Opens the next waiting choice, if any, else lets the battle go on.
+  GamingDataManager::Instance().OnChoiceTaken();
 }
 
 void SelectSkillView::OnRerandomClicked() {

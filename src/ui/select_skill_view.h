@@ -39,7 +39,7 @@ class SelectSkillView : public BaseView {
   static constexpr int32_t BonusCountLimit = 7;
 
   /// Shows a rewarded advert and calls the reward once it was watched (the services facade
-  /// `SDK::showrv`); set by the services at start-up.
+  /// `SDK::showrv`); installed at boot.
   static inline std::function<void(const std::string& placement, std::function<void()> onReward)>
       ShowRewardedAdvert;
 

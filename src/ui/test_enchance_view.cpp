@@ -114,8 +114,10 @@ void TestEnchanceView::BuyLevel(size_t index) {
   if (Coin() < price) return;
   enchance.ChangeEnchanceLevel(item.EnchanceName, true);
   Player::Instance().SpendGold(price);
-  // The bought level joins the profile now, so the next save writes it with the lower balance.
+  // The bought level and the lower balance reach the disk at once: a phone may kill the game
+  // without a quit.
   enchance.HandBackLevels();
+  Player::Instance().Save();
   if (engine::Image* icon = item.Img_Icon.get())
     if (engine::GameObject* effect = icon->gameObject()->FindChild("LevelUpPart")) {
       effect->SetActive(true);
@@ -135,6 +137,7 @@ void TestEnchanceView::LowerLevel(size_t index) {
   EnchanceUIItem& item = EnchanceUIItems[index];
   Enchance::Instance().ChangeEnchanceLevel(item.EnchanceName, false);
   Enchance::Instance().HandBackLevels();
+  Player::Instance().Save();
   UpdateItem(item, Coin());
 }
 

@@ -30,8 +30,8 @@ struct EnchanceUIItem {
 ///
 /// A buy button is clickable only while its entry is below the maximum and the profile holds the
 /// price; the buy handler checks both again. A purchase raises the level, spends the gold, copies
-/// the levels into the profile (saved with the gold at the next save), plays the entry's
-/// "LevelUpPart" effect and the sound "EnchanceLevelUp".
+/// the levels into the profile and saves it at once, plays the entry's "LevelUpPart" effect and
+/// the sound "EnchanceLevelUp".
 class TestEnchanceView : public BaseView {
  public:
   /// The entry objects in display order, each named as its `EnchanceType`.

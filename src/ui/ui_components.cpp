@@ -3,6 +3,8 @@
 #include "platform/engine/component_registry.h"
 #include "ui/chapter_end_view.h"
 #include "ui/chapter_view.h"
+#include "ui/confirm_view.h"
+#include "ui/scroll_view.h"
 #include "ui/custom_gesture.h"
 #include "ui/game_info_view.h"
 #include "ui/gaming_view.h"
@@ -65,6 +67,12 @@ void RegisterUiComponents() {
       .Field("SkillItemObj", &GamingView::SkillItemObj)
       .Field("BonusItemsLayout", &GamingView::BonusItemsLayout)
       .Field("BonusItemObj", &GamingView::BonusItemObj);
+  ComponentRegistry::Register<ScrollView>("ScrollView").Field("content", &ScrollView::content);
+  ComponentRegistry::Register<ConfirmView>("ConfirmView")
+      .Field("Txt_Message", &ConfirmView::Txt_Message)
+      .Field("Btn_Confirm", &ConfirmView::Btn_Confirm)
+      .Field("Btn_Cancel", &ConfirmView::Btn_Cancel)
+      .Field("inputGroup", &ConfirmView::inputGroup);
   ComponentRegistry::Register<PauseMenuView>("PauseMenuView")
       .Field("Btn_Resume", &PauseMenuView::Btn_Resume)
       .Field("Btn_Home", &PauseMenuView::Btn_Home)

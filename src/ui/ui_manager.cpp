@@ -70,6 +70,8 @@ BaseView* UIManager::CreateView(const std::string& viewName) {
     return nullptr;
   }
   view->viewName = viewName;
+  if (engine::GameObject* fitter = root->FindDeep("Fitter"))
+    view->fitterRest = fitter->rect.anchoredPosition;
   views[viewName] = view->RefAs<BaseView>();
   return view;
 }
@@ -81,6 +83,7 @@ BaseView* UIManager::OpenView(const std::string& viewName, int layerIndex, const
     view = CreateView(viewName);
     if (!view) return nullptr;
   }
+  ++view->aniRequest;
   view->gameObject()->SetAsLastSibling();
   view->Open(args);
   std::erase_if(openedViews, [](const engine::Ref<BaseView>& r) { return !r.IsValid(); });
@@ -102,6 +105,7 @@ void UIManager::CloseView(const std::string& viewName) {
     EasyLogger::LogError("关闭界面失败，界面不存在：" + viewName);
     return;
   }
+  ++view->aniRequest;
   view->Close();
   view->OnCloseAniComplete();
   RemoveOpenedOnce(view);
@@ -118,11 +122,35 @@ UIManager::AniParts UIManager::FindAniParts(BaseView& view) {
   return parts;
 }
 
+bool UIManager::IsShowing(const std::string& viewName) {
+  BaseView* view = GetView(viewName);
+  return view && view->gameObject()->activeInHierarchy() &&
+         view->viewAniState != ViewAniState::closing && view->viewAniState != ViewAniState::close;
+}
+
+// Where the Fitter rests on screen: taken when the view was built, so a slide broken off
+// half-way never becomes the next slide's end.
+static engine::Vector2 RestPosition(const BaseView& view, engine::GameObject* fitter) {
+  if (view.fitterRest) return *view.fitterRest;
+  return fitter ? fitter->rect.anchoredPosition : engine::Vector2{0, 0};
+}
+
 BaseView* UIManager::OpenViewAni(const std::string& viewName, int layerIndex, ViewAniType type,
                                  const ParamArgs& args) {
-  if (BaseView* existing = GetView(viewName); existing && existing->viewAniState == ViewAniState::closing) {
-    LateDoOnEngineTime([viewName, layerIndex, type, args] {
-      UIManager::Instance().OpenViewAni(viewName, layerIndex, type, args);
+  BaseView* existing = GetView(viewName);
+  if (existing) ++existing->aniRequest;
+  return OpenViewAniNow(existing, viewName, layerIndex, type, args);
+}
+
+BaseView* UIManager::OpenViewAniNow(BaseView* existing, const std::string& viewName,
+                                    int layerIndex, ViewAniType type, const ParamArgs& args) {
+  if (existing && existing->viewAniState == ViewAniState::closing) {
+    LateDoOnEngineTime([viewName, layerIndex, type, args, ref = existing->RefAs<BaseView>(),
+                        request = existing->aniRequest] {
+      BaseView* view = ref.get();
+      // Gone with its run, or opened or closed again since: this wish is out of date.
+      if (!view || view->aniRequest != request) return;
+      UIManager::Instance().OpenViewAniNow(view, viewName, layerIndex, type, args);
     }, kRetryDelay);
     return existing;
   }
@@ -131,7 +159,7 @@ BaseView* UIManager::OpenViewAni(const std::string& viewName, int layerIndex, Vi
   view->viewAniState = ViewAniState::opening;
   AniParts parts = FindAniParts(*view);
   engine::GameObject* object = view->gameObject();
-  engine::Vector2 p = parts.fitter ? parts.fitter->rect.anchoredPosition : engine::Vector2{0, 0};
+  const engine::Vector2 p = RestPosition(*view, parts.fitter);
   auto finish = [ref = view->RefAs<BaseView>()] {
     if (BaseView* v = ref.get()) {
       v->OnOpenAniComplete();
@@ -160,7 +188,10 @@ BaseView* UIManager::OpenViewAni(const std::string& viewName, int layerIndex, Vi
     }
     case ViewAniType::none:
     case ViewAniType::ChainUp:
-      break;  // no animation: the state stays `opening`
+      // No opening animation: open at once, or a later animated closing would wait for ever.
+      if (parts.fitter) parts.fitter->rect.anchoredPosition = p;
+      finish();
+      break;
   }
   return view;
 }
@@ -171,9 +202,18 @@ void UIManager::CloseViewAni(const std::string& viewName, ViewAniType type) {
     EasyLogger::LogError("关闭界面失败，界面不存在：" + viewName);
     return;
   }
+  ++view->aniRequest;
+  CloseViewAniNow(view, type);
+}
+
+void UIManager::CloseViewAniNow(BaseView* view, ViewAniType type) {
   if (view->viewAniState == ViewAniState::opening) {
-    LateDoOnEngineTime([viewName, type] { UIManager::Instance().CloseViewAni(viewName, type); },
-                       kRetryDelay);
+    LateDoOnEngineTime([type, ref = view->RefAs<BaseView>(), request = view->aniRequest] {
+      BaseView* later = ref.get();
+      // Gone with its run, or opened or closed again since: this wish is out of date.
+      if (!later || later->aniRequest != request) return;
+      UIManager::Instance().CloseViewAniNow(later, type);
+    }, kRetryDelay);
     return;
   }
   view->Close();
@@ -181,7 +221,7 @@ void UIManager::CloseViewAni(const std::string& viewName, ViewAniType type) {
   view->viewAniState = ViewAniState::closing;
   AniParts parts = FindAniParts(*view);
   engine::GameObject* object = view->gameObject();
-  engine::Vector2 p = parts.fitter ? parts.fitter->rect.anchoredPosition : engine::Vector2{0, 0};
+  const engine::Vector2 p = RestPosition(*view, parts.fitter);
   engine::Ref<BaseView> ref = view->RefAs<BaseView>();
   auto finish = [ref] {
     if (BaseView* v = ref.get()) {
@@ -218,7 +258,9 @@ void UIManager::CloseViewAni(const std::string& viewName, ViewAniType type) {
     case ViewAniType::none:
     case ViewAniType::NormalLate:
     case ViewAniType::ChainDown:
-      break;  // no animation: the state stays `closing`
+      // No closing animation: close at once, or a later animated opening would wait for ever.
+      finish();
+      break;
   }
 }
 

@@ -24,7 +24,10 @@ namespace dispeller {
 /// Animated views have, below their root, an image "DarkBackground" (the dimming backdrop: only
 /// its colour alpha changes) and an object "Fitter" (the content that slides in the chain
 /// animations). Opening a view whose close animation still runs, or closing one whose open
-/// animation still runs, is retried every 0.1 s until the other animation has ended.
+/// animation still runs, is retried every 0.1 s until the other animation has ended; a retry is
+/// dropped when the view was opened or closed again in the meantime (the later wish wins). A
+/// slide always ends where the Fitter rests on screen, however a slide before it was broken
+/// off. An animation type that has no animation for the direction asked finishes at once.
 class UIManager : public Singleton<UIManager> {
  public:
   /// Every created view not yet destroyed, by name.
@@ -44,6 +47,8 @@ class UIManager : public Singleton<UIManager> {
   void CloseViewAni(const std::string& viewName, ViewAniType type);
   /// The created view, open or not; null when it was never created or was destroyed.
   BaseView* GetView(const std::string& viewName);
+  /// The view is on screen and not on its way out (opening or open, or shown without animation).
+  bool IsShowing(const std::string& viewName);
   /// Closes every created view and forgets them all (their objects stay).
   void CloseAllView();
   /// Closes and destroys every created view and forgets them all.
@@ -55,6 +60,9 @@ class UIManager : public Singleton<UIManager> {
     engine::GameObject* fitter = nullptr;
   };
   BaseView* CreateView(const std::string& viewName);
+  BaseView* OpenViewAniNow(BaseView* existing, const std::string& viewName, int layerIndex,
+                           ViewAniType type, const ParamArgs& args);
+  void CloseViewAniNow(BaseView* view, ViewAniType type);
   /// Finds "DarkBackground" and "Fitter" below the view's root, logging each one missing.
   static AniParts FindAniParts(BaseView& view);
   void RemoveOpenedOnce(BaseView* view);

@@ -20,15 +20,6 @@ namespace {
 
 constexpr const char* kSkillTable = "skill";
 
-// The in-run screen's weapon row shows the roster's active entries in the order of adding.
-std::vector<HeldWeapon> HeldWeaponsOfRoster() {
-  std::vector<HeldWeapon> weapons;
-  if (!EquipmentManager::HasInstance()) return weapons;
-  const EquipmentManager& roster = EquipmentManager::Instance();
-  for (const auto& item : roster.GetActivingEquipmentItems())
-    weapons.push_back({roster.GetSprite(item->type), item->level, item->isEvolution});
-  return weapons;
-}
 
 std::string Seconds(int32_t milliseconds) {
   return EasyLogger::FloatText(static_cast<float>(milliseconds) / 1000.0f);
@@ -36,10 +27,18 @@ std::string Seconds(int32_t milliseconds) {
 
 }  // namespace
 
+std::vector<HeldWeapon> EquipmentManager::HeldWeapons() {
+  std::vector<HeldWeapon> weapons;
+  if (!HasInstance()) return weapons;
+  const EquipmentManager& roster = Instance();
+  for (const auto& item : roster.GetActivingEquipmentItems())
+    weapons.push_back({roster.GetSprite(item->type), item->level, item->isEvolution});
+  return weapons;
+}
+
 void EquipmentManager::Init() {
   InitSkillKeys();
   InitEquipmentItems();
-  HeldItems::Weapons = HeldWeaponsOfRoster;
 }
 
 void EquipmentManager::InitSkillKeys() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/lazy_singleton.h"
+#include "ui/held_item_rows.h"
 #include "weapons/equipment_item.h"
 #include "weapons/equipment_type.h"
 
@@ -78,6 +79,9 @@ class EquipmentManager : public LazySingleton<EquipmentManager> {
     return ActivingEquipmentItems;
   }
 
+  /// The roster's active weapons in the order of adding, with icon, level and evolution (the
+  /// weapon rows of the in-run and pause screens); empty while no roster exists.
+  static std::vector<HeldWeapon> HeldWeapons();
   /// The enumeration value of a type name; nothing for an unknown name.
   static std::optional<EquipmentType> GetEquipmentType(std::string_view name);
   /// The plain weapon key of the type ("" outside 1 to 15).

@@ -1,5 +1,7 @@
 #include "weapons/shield_skill.h"
 
+#include <algorithm>
+
 #include "battlefield/player_property.h"
 #include "frame/active_manager.h"
 #include "frame/gaming_event_manager.h"
@@ -64,7 +66,10 @@ void ShieldSkill::Dispose(bool disposing) {
   }
   if (!released_) {
     released_ = true;
-    PlayerProperty::Instance().Shield = 0;
+    // Shields pool their amounts: an ending one takes back what it gave, or what is left of the
+    // pool when hits have eaten into it, and leaves a newer shield's amount alone.
+    float& pool = PlayerProperty::Instance().Shield;
+    pool = std::max(0.0f, pool - static_cast<float>(OutDamage));
   }
   RemoveEntry(funcKey);
   if (disposing) RemoveEntry(fadeKey_);

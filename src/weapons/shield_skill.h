@@ -14,7 +14,8 @@ namespace dispeller {
 /// The shield: adds its amount (`Damage` base + growth, no percentage) to the hero's damage
 /// shield (`PlayerProperty::Shield`) for `Duration` seconds while its effect follows the hero.
 /// It ends when the time is up or when the hero's shield breaks ("ShieldBroken"); its ending
-/// resets the shield to 0 and leaves the effect on the hero for 2 more seconds.
+/// takes its own amount back off the shield (never below 0) and leaves the effect on the hero
+/// for 2 more seconds.
 ///
 /// Template "skill/1015": `particles` lists the effect's particle systems.
 class ShieldSkill : public Skill {
@@ -31,9 +32,8 @@ class ShieldSkill : public Skill {
 
   void Send(Unit* sponsor) override;
   using Skill::Dispose;
-  /// Sets `disposed`, stops listening, resets the hero's shield to 0 and removes the tick; with
-  /// `disposing` also destroys the object. The shield is taken away only once: the final
-  /// destruction after the fade leaves a newer shield's amount alone.
+  /// Sets `disposed`, stops listening, takes its amount back off the hero's shield and removes
+  /// the tick; with `disposing` also destroys the object. The amount is taken away only once.
   void Dispose(bool disposing) override;
 
   /// Follow the hero; end when `Duration` has passed.

@@ -13,7 +13,15 @@ void ThunderEvolutionSkill::Send(Unit* sponsor) {
   funcKeys.clear();
   if (!PlaceOnTarget(sponsor)) return;
   SendAThunder(0, color);
-  funcKeys.push_back(JoinOnce([this] { Dispose(); }, ActiveType::LateDo, kLifetime));
+  // The ending one-shot leaves the list as it runs: its own timing ends it, so the disposal must
+  // not ask the scheduler to remove it a second time.
+  const size_t ending = funcKeys.size();
+  funcKeys.push_back(JoinOnce(
+      [this, ending] {
+        if (ending < funcKeys.size()) funcKeys[ending].clear();
+        Dispose();
+      },
+      ActiveType::LateDo, kLifetime));
 }
 
 void ThunderEvolutionSkill::SendAThunder(float delay, engine::Color boltColor) {
@@ -34,7 +42,8 @@ void ThunderEvolutionSkill::SendAThunder(float delay, engine::Color boltColor) {
 
 void ThunderEvolutionSkill::Dispose(bool disposing) {
   if (ActiveManager* scheduler = ActiveManager::Instance())
-    for (const std::string& key : funcKeys) scheduler->RemoveActive(key);
+    for (const std::string& key : funcKeys)
+      if (!key.empty()) scheduler->RemoveActive(key);
   funcKeys.clear();
   ThunderSkill::Dispose(disposing);
 }

@@ -36,10 +36,18 @@ bool ThunderSkill::PlaceOnTarget(Unit* sponsor) {
 void ThunderSkill::Send(Unit* sponsor) {
   if (!PlaceOnTarget(sponsor)) return;
   AudioManager::Instance().PlaySound("Skill_1011");
+  // Each one-shot forgets its own key as it runs: its timing ends it, so a removal by key from
+  // inside it (the disposal) would only ask the scheduler to remove it a second time.
   funcKey = JoinOnce(
       [this] {
+        funcKey.clear();
         StrikeArea();
-        funcKey = JoinOnce([this] { Dispose(); }, ActiveType::LateDo, kRemoveDelay);
+        funcKey = JoinOnce(
+            [this] {
+              funcKey.clear();
+              Dispose();
+            },
+            ActiveType::LateDo, kRemoveDelay);
       },
       ActiveType::Skill, kStrikeDelay);
 }

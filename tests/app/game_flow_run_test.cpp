@@ -97,6 +97,45 @@ TEST(GameFlowRun, StartButtonRunsAChapterAndTheVictoryKeyEndsItBackHome) {
   EXPECT_EQ(ReadSave(data)["Chapter"], 2);
 }
 
+// The chapter a run ends in is the one it started with: a reset between two runs starts the
+// next one at chapter 1, and its victory saves chapter 2, whatever an earlier run reached.
+TEST(GameFlowRun, AWinAfterAResetAdvancesFromTheResetChapter) {
+  TempFolder data;
+  auto script = WriteScript(data, {R"({"frame":20,"type":"click","target":"Btn_Start"})",
+                                   R"({"frame":300,"type":"key","key":"Keypad 4"})",
+                                   R"({"frame":420,"type":"click","target":"Btn_Continue"})",
+                                   R"({"frame":460,"type":"click","target":"Btn_Reset"})",
+                                   // The reset may ask first; a missing dialog only logs a line.
+                                   R"({"frame":480,"type":"click","target":"Btn_Confirm"})",
+                                   R"({"frame":520,"type":"click","target":"Btn_Start"})",
+                                   R"({"frame":800,"type":"key","key":"Keypad 4"})",
+                                   R"({"frame":920,"type":"click","target":"Btn_Continue"})"});
+  auto result = RunProgram("--headless --debug --frames 960 --data-dir " +
+                           Quote(data.Path().string()) + " --input " + Quote(script.string()) +
+                           " --log " + Quote((data / "run.log").string()));
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  auto log = ReadLog(data / "run.log");
+  ASSERT_EQ(Count(log, "游戏结束 : True"), 2) << result.output;
+  EXPECT_EQ(Count(log, "游戏结束，返回主界面"), 2) << result.output;
+  EXPECT_EQ(ReadSave(data)["Chapter"], 2);
+}
+
+TEST(GameFlowRun, TheEndOfARunIsHandledOnceThoughTheVictoryKeyIsPressedAgain) {
+  TempFolder data;
+  auto script = WriteScript(data, {R"({"frame":20,"type":"click","target":"Btn_Start"})",
+                                   R"({"frame":300,"type":"key","key":"Keypad 4"})",
+                                   R"({"frame":330,"type":"key","key":"Keypad 4"})",
+                                   R"({"frame":360,"type":"key","key":"Keypad 4"})",
+                                   R"({"frame":420,"type":"click","target":"Btn_Continue"})"});
+  auto result = RunProgram("--headless --debug --frames 460 --data-dir " + Quote(data.Path().string()) +
+                           " --input " + Quote(script.string()) + " --log " + Quote((data / "run.log").string()));
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  auto log = ReadLog(data / "run.log");
+  EXPECT_EQ(Count(log, "游戏结束 : True"), 1) << result.output;
+  EXPECT_EQ(Count(log, "本局已结束，忽略重复的 GameOver：胜利"), 2) << result.output;
+  EXPECT_EQ(ReadSave(data)["Chapter"], 2);
+}
+
 TEST(GameFlowRun, WithoutTestKeysTheRunIsWonOnceTheClockPassesTheChapterTime) {
   TempFolder data;
   // Ten frames a second and the five-times clock reach chapter 1's 300 s in about 600 frames;

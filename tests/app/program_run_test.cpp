@@ -50,6 +50,27 @@ TEST(Program, HeadlessLogHasOneTabSeparatedLinePerLogLine) {
   EXPECT_GT(lines, 0);
 }
 
+// A scripted click at a name holding a newline and tabs is logged with the name: the entry stays
+// one line and cannot forge a line of its own.
+TEST(Program, OutsideTextWithLineBreaksCannotForgeALogLine) {
+  TempFolder folder;
+  auto script = folder.Write(
+      "input.jsonl", R"({"frame":2,"type":"click","target":"Nope\n3\tE\tforged"})" "\n");
+  auto result = RunProgram("--headless --frames 4 --data-dir " + Quote(folder.Path() / "data") +
+                           " --input " + Quote(script.string()) + " --log " +
+                           Quote(folder.Path() / "out.log"));
+  ASSERT_EQ(result.exitStatus, 0) << result.output;
+  std::istringstream log(ReadFile(folder / "out.log"));
+  int mentions = 0;
+  for (std::string line; std::getline(log, line);) {
+    EXPECT_FALSE(line.starts_with("forged") || line.starts_with("3\tE\tforged")) << line;
+    if (line.find("Nope") == std::string::npos) continue;
+    ++mentions;
+    EXPECT_NE(line.find("Nope\\n3\\tE\\tforged"), std::string::npos) << line;
+  }
+  EXPECT_EQ(mentions, 1);
+}
+
 TEST(Program, ScreenshotOfTheShowcaseIsAPortraitPng) {
   TempFolder folder;
   const auto png = folder / "out.png";

@@ -66,12 +66,18 @@ TEST(Replay, OneSeedAndScriptPlayTheSameTwiceAndAnotherSeedPlaysOtherwise) {
 // intended one, and paste the "now" lines it prints over `kPinned`. A change that was not meant
 // to alter play must leave them as they are.
 TEST(Replay, TheShortScriptPlaysAsPinned) {
+  // One line per digest, as the test prints them for pasting.
+  // clang-format off
   const std::vector<std::string> kPinned = {
-      "Battlefield digest 60: 88201fb960ff6465",  "Battlefield digest 120: cf8abfe0f941255c",
-      "Battlefield digest 180: ba11cee26606ba61", "Battlefield digest 240: d30ef1727764bc7a",
-      "Battlefield digest 300: e8111b2fd50a0539", "Battlefield digest 360: 2fc96e0059502058",
-      "Battlefield digest 420: e794ee0f4a5fbe2e",
+      "Battlefield digest 60: 88201fb960ff6465",
+      "Battlefield digest 120: cf8abfe0f941255c",
+      "Battlefield digest 180: 2ca9fe76a2e0e753",
+      "Battlefield digest 240: 8e51869e0328cffd",
+      "Battlefield digest 300: 4601562b5fe75e17",
+      "Battlefield digest 360: 957e35d3a845103a",
+      "Battlefield digest 420: 99a0692ea0c231ff",
   };
+  // clang-format on
   const std::vector<std::string> now = Digests(7);
   EXPECT_EQ(now, kPinned) << "now:\n" << Joined(now);
 }

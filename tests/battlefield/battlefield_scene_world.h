@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/charactor.h"
 #include "battlefield/charactor_factory.h"
 #include "battlefield/monster.h"
@@ -46,6 +47,8 @@ class BattlefieldSceneWorld : public TestWorld {
 
   void SetUp() override {
     TestWorld::SetUp();
+    // The hooks between the layers, as the boot installs them.
+    dispeller::WireLayers();
     // Not a development build, and no data folder of the user's touched.
     SetDevelopmentBuild(false);
     engine::RegisterEngineComponents();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/blend_text.h"
 #include "battlefield/charactor_factory.h"
 #include "battlefield/monster.h"
@@ -92,6 +93,7 @@ class CharactorTest : public FrameWorld {
 
   void SetUp() override {
     FrameWorld::SetUp();
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     engine::SetAudioDevice(&audio);
     engine::Resources::SetRoot(DISPELLER_ASSETS_DIR);
@@ -167,8 +169,8 @@ TEST_F(CharactorTest, CreationReadsTheTablesAndStandsFacingLeft) {
   const CharactorProp& props = hero->Props();
   EXPECT_EQ(hero->unitKey, "dispeller");
   EXPECT_EQ(props.Name, "Dispeller");
-  EXPECT_FLOAT_EQ(props.MaxHP(), 120);
-  EXPECT_FLOAT_EQ(props.HP(), 120);
+  EXPECT_FLOAT_EQ(props.MaxHP(), 150);
+  EXPECT_FLOAT_EQ(props.HP(), 150);
   EXPECT_FLOAT_EQ(props.MoveSpeed, 280);
   EXPECT_FLOAT_EQ(hero->Size(), 140);
   EXPECT_EQ(hero->ShootCenterOffset, (Vector2{0, 50}));
@@ -248,11 +250,11 @@ TEST_F(CharactorTest, OnlyMonstersHurtAndNotWhileDead) {
   engine::Image* other = map->AddComponent<engine::Image>();
   hero->Attacked(other, 20);
   hero->Attacked(nullptr, 20);
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 120);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 150);
 
   hero->isDeadly = true;
   Hit(MakeMonster(50));
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 120);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 150);
 }
 
 TEST_F(CharactorTest, HitFlashesRedBrieflyAndTheHurtSoundNeverOverlaps) {
@@ -271,7 +273,7 @@ TEST_F(CharactorTest, HitFlashesRedBrieflyAndTheHurtSoundNeverOverlaps) {
   Advance(0.5f);  // the clip (0.5 s) is over
   Hit(monster);
   EXPECT_EQ(audio.Plays("CharactorGetHurt"), 2);
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 105);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 135);
 }
 
 TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
@@ -294,7 +296,7 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   EXPECT_FLOAT_EQ(hero->image->color.a, 0);  // the picture has faded out
   Advance(0.2f);
   EXPECT_FALSE(hero->isDeadly);
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 120);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 150);
   EXPECT_FLOAT_EQ(hero->image->color.a, 1);
   EXPECT_FLOAT_EQ(hero->shadow->color.a, 1);
   EXPECT_FALSE(scene->RebirthSign.IsValid());
@@ -314,7 +316,7 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   // The end screen's revive button.
   hero->Rebirth();
   EXPECT_FALSE(hero->isDeadly);
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 120);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 150);
 
   // Third death: nothing left, the final death.
   Hit(killer);
@@ -353,19 +355,19 @@ TEST_F(CharactorTest, RegenerationTicksEveryTenSecondsAndShowsOnlyRealChanges) {
   EXPECT_GT(hero->lastAbilityTime, start + 10);  // the tick moved on at full hit points
   EXPECT_TRUE(Numbers().empty());
 
-  hero->Props().SetHP(60);
+  hero->Props().SetHP(75);
   float tick = hero->lastAbilityTime;
   Advance(9.5f);
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 60);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 75);
   EXPECT_NEAR(hero->healthBar->gameObject()->Size().x, hero->healthBarMaxLength * 0.5f, 1e-3);
   Advance(tick + 10.2f - Now());
-  EXPECT_NEAR(hero->Props().HP(), 61.4f, 1e-4);
+  EXPECT_NEAR(hero->Props().HP(), 76.4f, 1e-4);
   ASSERT_EQ(Numbers().size(), 1u);
   EXPECT_EQ(Numbers()[0]->text, "1.4");
   EXPECT_EQ(Numbers()[0]->color, (engine::Color{0, 1, 0, 1}));
 
   // A tick that fills up shows only what it added.
-  hero->Props().SetHP(119.5f);
+  hero->Props().SetHP(149.5f);
   ClearNumbers();
   Advance(10.1f);
   ASSERT_EQ(Numbers().size(), 1u);
@@ -437,14 +439,14 @@ TEST_F(CharactorTest, WalkingAnimationHoldsFrameZeroForTwoPeriodsThenCycles) {
 
 TEST_F(CharactorTest, StatisticsReachTheHeroBeforeTheLanesAndLevelUpsGrowIt) {
   Bonus({{"MoveSpeed", 50}, {"MaxHP", 50}});
-  hero->Props().SetHP(100);
+  hero->Props().SetHP(130);
   Steps(1, kDt);
   EXPECT_FLOAT_EQ(hero->Props().MoveSpeed, 420);
-  EXPECT_FLOAT_EQ(hero->Props().MaxHP(), 180);
-  EXPECT_FLOAT_EQ(hero->Props().HP(), 160);  // kept its missing 20
+  EXPECT_FLOAT_EQ(hero->Props().MaxHP(), 225);
+  EXPECT_FLOAT_EQ(hero->Props().HP(), 205);  // kept its missing 20
 
   GamingDataManager::Instance().CharactorLevelUp();
-  EXPECT_FLOAT_EQ(hero->Props().BaseMaxHP(), 125);
+  EXPECT_FLOAT_EQ(hero->Props().BaseMaxHP(), 155);
   EXPECT_TRUE(hero->LevelUpPart->isPlaying());
   EXPECT_EQ(audio.Plays("CharactorLevelUp"), 1);
 }
@@ -469,8 +471,7 @@ TEST_F(CharactorTest, WalkSoundStopsWhileTheClockIsPaused) {
 TEST_F(CharactorTest, DestroyedHeroLeavesNoListenerOrHookBehind) {
   GameObject::Destroy(hero->gameObject());
   EXPECT_EQ(GamingEventManager::Instance().SendEvent("GetHurt", {MakeMonster(5)}), 0);
-  EXPECT_FALSE(ActiveManager::TruePropertyRefresh);
-  EXPECT_FALSE(TimeManager::PauseWalkSound);
+  EXPECT_EQ(dispeller::Charactor::Current(), nullptr);  // the hooks reach no hero any more
   Steps(2, kDt);
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Pick), 0u);
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Charactor), 0u);

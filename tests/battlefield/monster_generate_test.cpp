@@ -159,6 +159,34 @@ TEST_F(MonsterGenerateTest, WalkingTierRisesEveryThirtySecondsFromTheChapter) {
   EXPECT_EQ(monster->Props().ExpDrop, std::stoi(Cell(KeyOf("normal_3"), "ExpDrop")));
 }
 
+// Late chapters ask for walking tiers beyond the table's last row: they stay at the last one,
+// with one notice per run and no error line.
+TEST_F(MonsterGenerateTest, TiersBeyondTheTableStayAtTheLastOneWithOneNotice) {
+  PlaceHero();
+  const int32_t lastWalking = Generate().lastWalkingTier;
+  ASSERT_EQ(KeyOf("normal_" + std::to_string(lastWalking + 1)).empty(), true);
+  engine::LogCapture capture;
+  // This chapter's walkers start one tier past the last row.
+  const int chapter = lastWalking + 1;
+  MonsterGenerate& generate = StartRun(chapter);
+  for (float t = 0.5f; t < 90; t += 0.5f) PassAt(t);
+  EXPECT_TRUE(capture.Errors().empty()) << capture.Errors().front();
+  EXPECT_EQ(generate.nowGenerateName, "normal_" + std::to_string(lastWalking));
+  EXPECT_EQ(CountByName().count("normal_" + std::to_string(lastWalking + 1)), 0u);
+  EXPECT_GT(CountByName()["normal_" + std::to_string(lastWalking)], 0);
+  const auto notices = [&] {
+    int n = 0;
+    for (const std::string& text : capture.Texts())
+      n += text.find("行走怪物已到表中最高一级：normal_") != std::string::npos;
+    return n;
+  };
+  EXPECT_EQ(notices(), 1);
+  // A new run notices again, once.
+  StartRun(chapter);
+  for (float t = 0.5f; t < 90; t += 0.5f) PassAt(t);
+  EXPECT_EQ(notices(), 2);
+}
+
 TEST_F(MonsterGenerateTest, WalkingSpawnsComeAQuarterToThreeQuartersOfASecondApart) {
   PlaceHero();
   StartRun(1);

@@ -371,6 +371,30 @@ TEST_F(MonsterTest, BossAlwaysDropsAChestAndFourToSixCoinsNeverAnExpPoint) {
   EXPECT_EQ(Statistics::Instance().KillMonster, 30);
 }
 
+TEST_F(MonsterTest, ABossCarriesAHealthBarThatFollowsItsHitPoints) {
+  auto fillWidth = [](Monster* monster) {
+    GameObject* bar = monster->gameObject()->FindChild("BossHealthBar(Clone)");
+    if (!bar || !bar->activeSelf()) return -1.0f;
+    GameObject* fill = bar->FindChild("bar");
+    return fill->activeSelf() ? fill->rect.sizeDelta.x : 0.0f;
+  };
+  MonsterProp big = Figures(100, 0, 10, "boss_3");
+  big.Size = 250;  // drawn two and a half times larger; the bar keeps its size
+  Monster* boss = Spawn({300, 0}, big);
+  Frames(1);
+  const float full = fillWidth(boss);
+  ASSERT_GT(full, 0);
+  GameObject* bar = boss->gameObject()->FindChild("BossHealthBar(Clone)");
+  EXPECT_FLOAT_EQ(bar->rect.localScale.x * boss->gameObject()->rect.localScale.x, 1.0f);
+  boss->Attacked(MakeSkill({260, 0}, 25), 0);
+  EXPECT_FLOAT_EQ(fillWidth(boss), full * 0.75f);
+
+  // Ordinary monsters have none; a boss object reused for one hides its bar.
+  EXPECT_LT(fillWidth(Spawn({-300, 0}, Figures(100, 0))), 0);
+  boss->InitInfo("TestMob", "again", Figures(100, 0));
+  EXPECT_LT(fillWidth(boss), 0);
+}
+
 TEST_F(MonsterTest, OrdinaryMonstersLeaveAnExpPointWithTheirExperienceOrRarelyAChest) {
   for (int i = 0; i < 60; ++i)
     Spawn({100, 0}, Figures(10, 0, 10))->Attacked(MakeSkill({60, 0}, 12), 0);

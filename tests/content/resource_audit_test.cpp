@@ -196,6 +196,7 @@ TEST_F(ResourceAudit, ResourcesTheGameBuildsPathsForExist) {
   std::set<std::string> sounds;
   std::set<std::string> templates = {"charactor",
                                      "Prefabs/Item/HealthBar",
+                                     "Prefabs/Item/BossHealthBar",
                                      "Prefabs/Item/ExpPoint",
                                      "Prefabs/Item/DropItem",
                                      "Prefabs/Item/Chest",

@@ -110,10 +110,10 @@ std::vector<BreakCase> BreakCases() {
       {"MissingBossRow",
        [](const BrokenCopy& c) { return c.RemoveLine("monster", ",boss_7,"); },
        {"monster: column \"Generate\": no row holds \"boss_7\", which the spawner needs in "
-        "chapters 6 to 10"}},
+        "chapters 6 and later"}},
       {"NonNumericCell",
        [](const BrokenCopy& c) {
-         return c.Replace("monster", "\n12,Zombie_1,normal_12,22,", "\n12,Zombie_1,normal_12,abc,");
+         return c.Replace("monster", "\n12,Zombie_1,normal_12,88,", "\n12,Zombie_1,normal_12,abc,");
        },
        {"monster: row \"12\", column \"MaxHp\": \"abc\" is not a decimal number"}},
       {"RepeatedTokenInALevelString",
@@ -143,22 +143,32 @@ std::vector<BreakCase> BreakCases() {
       {"MissingColumn",
        [](const BrokenCopy& c) { return c.Replace("monster", ",ExpDrop", ",ExpDrops"); },
        {"monster: column \"ExpDrop\": missing from the header"}},
+      {"ShieldOutlastingItsCooldown",
+       [](const BrokenCopy& c) {
+         return c.Replace("skill", ",dam=10/dur=500/cd=500/dam=10/dur=500/",
+                          ",dam=10/dur=1000/cd=500/dam=10/dur=1000/");
+       },
+       {"skill: row \"1015\", column \"Duration\": at level 7 the shield lasts 7000 ms, not "
+        "less than its 7000 ms cooldown"}},
       {"MissingWeaponRow",
        [](const BrokenCopy& c) { return c.RemoveLine("skill", "1015,Shield"); },
        {"skill: row \"1015\": missing"}},
       {"GapInMonsterKeys",
        [](const BrokenCopy& c) { return c.Replace("monster", "\n40,", "\n400,"); },
        {"monster: row \"40\": missing", "monster: row \"400\": not a number from 1 to 79"}},
-      {"WalkingTierOnlyChapterTenReaches",
+      {"WalkingTierOnlyLaterChaptersReach",
+       [](const BrokenCopy& c) { return c.Replace("monster", ",normal_58,", ",normal_99,"); },
+       {"no row holds \"normal_58\", which the spawner needs in chapters 11 to "}},
+      {"GapBelowTheLastWalkingTier",
        [](const BrokenCopy& c) { return c.Replace("monster", ",normal_55,", ",normal_99,"); },
-       {"no row holds \"normal_55\", which the spawner needs in chapter 10"}},
+       {"no row holds \"normal_55\", which the spawner needs in chapters 10 to 90"}},
       {"TierWithLeadingZero",
        [](const BrokenCopy& c) { return c.Replace("monster", ",fly_3,", ",fly_03,"); },
        {"monster: row \"63\", column \"Generate\": \"fly_03\" is not a family",
         "no row holds \"fly_3\""}},
       {"FigureFallingWithTheTier",
-       [](const BrokenCopy& c) { return c.Replace("monster", ",normal_20,42,", ",normal_20,4,"); },
-       {"monster: row \"20\", column \"MaxHp\": 4 is below the 39 of \"normal_19\""}},
+       [](const BrokenCopy& c) { return c.Replace("monster", ",normal_20,168,", ",normal_20,4,"); },
+       {"monster: row \"20\", column \"MaxHp\": 4 is below the 156 of \"normal_19\""}},
       {"LinkToAWeaponWithoutEvolution",
        [](const BrokenCopy& c) { return c.Replace("bonus", ",1009\n", ",1007\n"); },
        {"bonus: row \"Damage\", column \"SkillEvolution\": \"1007\" names a weapon that has no "

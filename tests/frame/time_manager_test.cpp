@@ -67,6 +67,27 @@ TEST_F(TimeManagerTest, PauseFreezesTheClockAndResumeAddsNoJump) {
                                              "speed 1", "walk resumed"}));
 }
 
+TEST_F(TimeManagerTest, TheClockRunsAgainOnlyWhenEveryHolderHasLetGo) {
+  // A chest and a level-up choice in one pass: closing one must not start the battle behind
+  // the other. A holder counts once however often it asks.
+  TimeManager& clock = TimeManager::Instance();
+  clock.StartUpdate();
+  clock.Pause("OpenChestView");
+  clock.Pause("SelectSkillView");
+  clock.Pause("OpenChestView");
+  clock.Resume("OpenChestView");
+  EXPECT_FALSE(clock.updating);
+  clock.Resume("OpenChestView");  // letting go twice changes nothing
+  EXPECT_FALSE(clock.updating);
+  clock.Resume("SelectSkillView");
+  EXPECT_TRUE(clock.updating);
+  EXPECT_TRUE(clock.PauseHolders().empty());
+
+  clock.Pause("PauseMenuView");
+  clock.OnGameEnd();  // a run's end forgets its holders
+  EXPECT_TRUE(clock.PauseHolders().empty());
+}
+
 TEST_F(TimeManagerTest, EndOfRunStopsTheClockAtZero) {
   TimeManager& clock = TimeManager::Instance();
   clock.StartUpdate();

@@ -40,12 +40,13 @@ bool IsComment(const std::string& key) {
 
 // What a parsed table promises whatever its text was.
 void CheckTable(const CsvTable& table, const engine::LogCapture& log) {
-  // Every problem was logged as an error line, in order, and kept.
+  // Every problem was logged as an error line (one line: the sink escapes what the table's text
+  // brought in), in order, and kept.
   const std::vector<std::string> logged = log.Errors();
   ASSERT_EQ(logged.size(), table.ParseErrors.size());
   for (size_t i = 0; i < logged.size(); ++i) {
     EXPECT_FALSE(table.ParseErrors[i].empty());
-    EXPECT_TRUE(logged[i].ends_with(table.ParseErrors[i])) << logged[i];
+    EXPECT_TRUE(logged[i].ends_with(engine::Log::Escape(table.ParseErrors[i]))) << logged[i];
   }
 
   ASSERT_EQ(table.HeaderNames.size(), table.HeaderColumns.size());

@@ -31,6 +31,7 @@ const std::vector<std::string>& Seeds() {
       R"({"frame":120,"type":"click","target":"Btn_Start"}
 {"frame":130,"type":"press","x":540,"y":1500}
 {"type":"move","x":600.5,"y":1400,"finger":1}
+{"frame":135,"type":"focus","focused":false}
 {"frame":140,"type":"release","x":600,"y":1400,"finger":0}
 
 {"frame":200,"type":"key","key":"Keypad 4"}
@@ -133,6 +134,10 @@ void ExpectFaithful(const InputScript& script, const std::string& text) {
         break;
       case Kind::Quit:
         EXPECT_EQ(type, "quit");
+        break;
+      case Kind::Focus:
+        EXPECT_EQ(type, "focus");
+        EXPECT_EQ(entry.focused, line["focused"].get<bool>());
         break;
     }
   }

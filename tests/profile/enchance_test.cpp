@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/layer_wiring.h"
 #include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "frame/gaming_event_manager.h"
@@ -35,7 +36,7 @@ class EnchanceTest : public ::testing::Test {
   void SetUp() override {
     dispeller::GameConfigManager::Instance().tables["enchance"] = dispeller::CsvTable(kRows);
     Player::OpenInstance(folder_.Path());
-    Enchance::InstallSources();
+    dispeller::WireLayers();
   }
   static dispeller::PlayerProperty& PlayerProperty() { return dispeller::PlayerProperty::Instance(); }
   static EnchanceItem& Item(EnchanceType type) { return Enchance::Instance().Enchances.at(type); }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "platform/engine/log.h"
@@ -34,7 +35,10 @@ constexpr const char* kBonusTable =
 
 class BonusTest : public ::testing::Test {
  protected:
-  void SetUp() override { GameConfigManager::Instance().tables["bonus"] = CsvTable(kBonusTable); }
+  void SetUp() override {
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
+    GameConfigManager::Instance().tables["bonus"] = CsvTable(kBonusTable);
+  }
   static Bonus& Raised(BonusType type, int levels) {
     Bonus& bonus = Bonus::Instance();
     for (int i = 0; i < levels; ++i) bonus.UpgradeBonus(type);

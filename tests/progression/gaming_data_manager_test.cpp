@@ -8,6 +8,7 @@
 #include <fstream>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/player_property.h"
 #include "data/calculate_center.h"
 #include "frame/frame_world.h"
@@ -48,6 +49,7 @@ class GamingDataManagerTest : public FrameWorld {
  protected:
   void SetUp() override {
     FrameWorld::SetUp();
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<ChoiceProbeView>("ChoiceProbeView");
     ChoiceProbeView::opened = 0;
@@ -130,6 +132,28 @@ TEST_F(GamingDataManagerTest, TheChoiceDelayDoesNotRunWhileTheGameIsPaused) {
   TimeManager::Instance().Resume();
   Steps(6);
   EXPECT_EQ(ChoiceProbeView::opened, 1);
+}
+
+TEST_F(GamingDataManagerTest, ChoicesDueTogetherAreShownInTurnAndOnlyTheLastLetsGoOfTheClock) {
+  WriteChoiceLayout();
+  gdm().AddExperence(10);
+  gdm().AddExperence(20);  // two levels in one pass: both choices fall due together
+  Steps(5);
+  EXPECT_EQ(ChoiceProbeView::opened, 1);
+  EXPECT_EQ(gdm().WaitingChoices(), 1);
+  EXPECT_FALSE(ClockRuns());
+
+  // A chest picked up in the same pass holds the clock too.
+  TimeManager::Instance().Pause("OpenChestView");
+  gdm().OnChoiceTaken();
+  EXPECT_EQ(ChoiceProbeView::opened, 2);
+  EXPECT_EQ(gdm().WaitingChoices(), 0);
+  Steps(2);
+  EXPECT_FALSE(ClockRuns());
+  gdm().OnChoiceTaken();
+  EXPECT_FALSE(ClockRuns());  // the chest is still open
+  TimeManager::Instance().Resume("OpenChestView");
+  EXPECT_TRUE(ClockRuns());
 }
 
 TEST_F(GamingDataManagerTest, AMissingChoiceViewLogsAndLetsTheGameGoOn) {

@@ -1,5 +1,6 @@
 #include "ui/audio_manager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -97,7 +98,7 @@ TEST_F(AudioManagerTest, EffectCompletesAfterItsClipAndGoesHalfASecondLaterWhile
   EXPECT_GT(goneAt, start + 1.7);
   EXPECT_LE(goneAt - dt, start + 1.7);
   EXPECT_FLOAT_EQ(TimeManager::time, 0);  // the game clock never moved
-  EXPECT_TRUE(audio().Audios.contains(key));  // a finished sound keeps its entry
+  EXPECT_FALSE(audio().Audios.contains(key));  // its entry went with its object
 
   Frames(120);
   EXPECT_EQ(completions, 1);
@@ -166,4 +167,22 @@ TEST_F(AudioManagerTest, EffectsLeftBehindByTheEndOfARunAreSweptAtTheNextPlay) {
   ASSERT_TRUE(sound.IsValid());
   audio().PlaySound("Effect");
   EXPECT_FALSE(sound.IsValid());
+}
+
+TEST_F(AudioManagerTest, ThousandsOfEffectsLeaveNothingBehindOnceTheyEnd) {
+  // Five 1.2 s effects a frame for 1,000 frames: at most about 1.7 s of them are alive at once.
+  constexpr int kFrames = 1000;
+  constexpr int kPerFrame = 5;
+  const size_t liveBound = static_cast<size_t>(kPerFrame * 60 * 1.8);
+  size_t largestTable = 0;
+  for (int frame = 0; frame < kFrames; ++frame) {
+    for (int i = 0; i < kPerFrame; ++i) audio().PlaySound("Effect");
+    Frames(1);
+    largestTable = std::max(largestTable, audio().Audios.size());
+  }
+  EXPECT_EQ(audio().KeyCount, kFrames * kPerFrame);
+  EXPECT_LE(largestTable, liveBound);
+  Frames(120);
+  EXPECT_TRUE(audio().Audios.empty());
+  EXPECT_EQ(camera_->childCount(), 0);
 }

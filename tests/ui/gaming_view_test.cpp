@@ -80,6 +80,28 @@ TEST_F(GamingViewTest, ShowsClockLevelGoldAndExperienceEveryFrame) {
     EXPECT_FLOAT_EQ(GamingView::ExpBarFill(c.cur, c.all), c.fill) << c.cur << "/" << c.all;
 }
 
+TEST_F(GamingViewTest, AClockHeldWithNoPausingViewOnScreenRunsAgainAfterThreeSeconds) {
+  TimeManager& clock = TimeManager::Instance();
+  // Held by a view that is on screen: the battle waits as long as the player does.
+  GameObject* chest = GameObject::Create("OpenChestView");
+  clock.Pause("OpenChestView");
+  Steps(40);
+  EXPECT_FALSE(clock.updating);
+
+  // The view went without letting go (or nobody holds the clock at all): after three seconds
+  // of engine time the guard says so and the battle goes on.
+  engine::LogCapture capture;
+  chest->SetActive(false);
+  Steps(12);  // the first step notes the start, eleven more make 2.75 s
+  EXPECT_FALSE(clock.updating);
+  Steps(1);
+  EXPECT_TRUE(clock.updating);
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_NE(capture.Errors()[0].find("没有暂停界面打开，恢复游戏；暂停者： OpenChestView"),
+            std::string::npos);
+  EXPECT_TRUE(clock.PauseHolders().empty());
+}
+
 TEST_F(GamingViewTest, BossMarksSitAtTheirProgressAlongTheTrack) {
   GameObject* track = hud->BossIcon->parent();
   const int before = track->childCount();
@@ -228,6 +250,8 @@ TEST_F(GameInfoViewTest, CountsClocksAndTogglesThePause) {
   Steps(3);
   EXPECT_EQ(info->Txt_time->text, "1 : 06.000");
   EXPECT_EQ(info->Txt_FPS->text, "FPS ∞");  // a paused clock has a zero frame delta
+  Steps(20);  // the overlay holds the clock: the guard leaves a developer's pause alone
+  EXPECT_FALSE(TimeManager::Instance().updating);
   toggle->Click();
   EXPECT_TRUE(TimeManager::Instance().updating);
   EXPECT_EQ(label->text, "暂停");

@@ -151,6 +151,23 @@ TEST_F(MoveControllViewTest, ClosingMidDragLetsGo) {
   EXPECT_FALSE(stick->gameObject()->activeSelf());
 }
 
+TEST_F(MoveControllViewTest, AFingerAlreadyDownWhenTheJoystickOpensIsTaken) {
+  // Put down while the joystick was not on screen (the chapter title fading): the press found
+  // nothing to take it.
+  UIManager::Instance().CloseView("MoveControllerView");
+  Pointer(PointerAction::Down, {400, 600});
+  Pointer(PointerAction::Move, {410, 600});
+  UIManager::Instance().OpenView("MoveControllerView", 20);
+  Frames(1);
+  EXPECT_TRUE(PadShown());
+  EXPECT_EQ(stick->pad->rect.anchoredPosition, (Vector2{410, 600}));
+  Pointer(PointerAction::Move, {610, 600});
+  EXPECT_TRUE(stick->startMove);
+  EXPECT_NEAR(Knob().x, kKnob, 0.01f);
+  Pointer(PointerAction::Up, {610, 600});
+  EXPECT_FALSE(PadShown());
+}
+
 TEST_F(MoveControllViewTest, SteeringKeysGiveAUnitDirection) {
   struct Case {
     std::initializer_list<const char*> keys;

@@ -12,6 +12,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
+#include "ui/confirm_view.h"
 #include "ui/gaming_view.h"
 #include "ui/held_item_rows.h"
 
@@ -43,6 +44,13 @@ class PauseMenuTest : public BattlefieldSceneWorld {
   static void StepUntilMenu(ViewAniState state) {
     for (int i = 0; i < 40 && !(Menu() && Menu()->viewAniState == state); ++i) Steps(1);
     ASSERT_TRUE(Menu() && Menu()->viewAniState == state);
+  }
+  /// Answers the question the home button asks.
+  static void Answer(bool confirm) {
+    auto* ask = dynamic_cast<ConfirmView*>(UIManager::Instance().GetView(ConfirmView::kViewName));
+    ASSERT_NE(ask, nullptr);
+    ASSERT_TRUE(ask->gameObject()->activeSelf());
+    (confirm ? ask->Btn_Confirm : ask->Btn_Cancel)->Click();
   }
   static void Resume() {
     Menu()->Btn_Resume->Click();
@@ -125,16 +133,23 @@ TEST_F(PauseMenuTest, HomeEndsTheRunOnceAndTheBattleStaysPausedBehindTheEndScree
   Charactor* hero = PlaceHero();
   ASSERT_NE(hero, nullptr);
   std::vector<ParamArgs> overs;
-  // What the game flow does on "GameOver": pause, then the end screen.
+  // What the game flow does on "GameOver": the end screen holds the clock.
   GamingEventManager::Instance().RegisterEvent("GameOver", [&](const ParamArgs& args) {
     overs.push_back(args);
-    TimeManager::Instance().Pause();
+    TimeManager::Instance().Pause("ChapterEndView");
   });
   hud->Btn_Pause->Click();
   StepUntilMenu(ViewAniState::open);
   const float frozen = TimeManager::time;
 
+  // Home asks first; declining leaves the run as it was.
   Menu()->Btn_Home->Click();
+  EXPECT_TRUE(overs.empty());
+  Answer(false);
+  EXPECT_TRUE(overs.empty());
+  EXPECT_TRUE(MenuShown());
+  Menu()->Btn_Home->Click();
+  Answer(true);
   Menu()->Btn_Home->Click();
   ASSERT_EQ(overs.size(), 1u);
   ASSERT_EQ(overs[0].size(), 1u);
@@ -160,6 +175,7 @@ TEST_F(PauseMenuTest, HomeWithoutAHeroStillEndsTheRun) {
   StepUntilMenu(ViewAniState::open);
   engine::LogCapture capture;
   Menu()->Btn_Home->Click();
+  Answer(true);
   EXPECT_EQ(overs, 1);
   EXPECT_EQ(capture.Errors().size(), 1u);
   EXPECT_FALSE(MenuShown());

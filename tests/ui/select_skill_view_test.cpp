@@ -110,6 +110,23 @@ TEST_F(SelectSkillViewTest, TwoCandidatesAreBothShownWeaponFirstWithMaxMark) {
   EXPECT_EQ(row->FindDeep("Txt_After")->GetComponent<engine::Text>()->text, "-15%");
 }
 
+TEST_F(SelectSkillViewTest, ANewItemThatEvolvesAnOwnedWeaponShowsTheMarkWithoutALevelLabel) {
+  MaxEverything();
+  BonusType link = BonusType::none;
+  for (BonusType type : kBonusTypes)
+    if (Bonus::Instance().GetEvolutionSkill(type) == EquipmentType::Axe) link = type;
+  ASSERT_NE(link, BonusType::none);
+  SetItem(link, 0);
+  SelectSkillView* view = OpenChoice();  // everything else at its maximum: no card drawn
+  ASSERT_TRUE(view);
+  engine::GameObject* card = view->CreateABonusItem(link, false);  // new, and the axe is owned
+  ASSERT_TRUE(card);
+  EXPECT_TRUE(Shown(card, "Txt_New"));
+  EXPECT_TRUE(Shown(card, "Img_EvolutionIcon"));
+  for (const char* part : {"Txt_Lv", "Txt_Before", "Img_Arrow", "Txt_After", "Txt_MAX"})
+    EXPECT_FALSE(Shown(card, part)) << part;
+}
+
 // Cards say what they give in the language on screen: the shield what it absorbs, an item its
 // effect with a unit.
 TEST_F(SelectSkillViewTest, CardsNameTheirEffectInTheChosenLanguage) {

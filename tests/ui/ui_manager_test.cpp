@@ -220,6 +220,58 @@ TEST_F(UIManagerTest, ClosingWhileOpeningWaitsForTheOpening) {
   EXPECT_EQ(ProbeView::closeAniDone, 1);
 }
 
+TEST_F(UIManagerTest, ReopeningASlideBrokenOffHalfWayStillEndsAtTheRestPosition) {
+  // Opened again while sliding in (a second level-up), and again after a closing slide that was
+  // put off while it slid in: each slide ends where the Fitter rests, never half-way up.
+  BaseView* view = ui().OpenViewAni("Probe", 30, ViewAniType::ChainDown);
+  Frames(3);
+  ASSERT_GT(Fitter(view)->rect.anchoredPosition.y, 200);
+  ui().OpenViewAni("Probe", 30, ViewAniType::ChainDown);
+  StepUntil([&] { return view->viewAniState == ViewAniState::open; });
+  EXPECT_EQ(Fitter(view)->rect.anchoredPosition, engine::Vector2(0, 100));
+
+  ui().DestroyAllView();
+  ProbeView::ResetCounts();
+  view = ui().OpenViewAni("Probe", 30, ViewAniType::ChainDown);
+  Frames(3);
+  ui().CloseViewAni("Probe", ViewAniType::ChainUp);  // put off: still sliding in
+  ui().OpenViewAni("Probe", 30, ViewAniType::ChainDown);  // cancels the closing put off
+  StepUntil([&] { return view->viewAniState == ViewAniState::open; });
+  Frames(30);  // well past every retry of the put-off closing
+  EXPECT_EQ(view->viewAniState, ViewAniState::open);
+  EXPECT_TRUE(view->gameObject()->activeSelf());
+  EXPECT_EQ(ProbeView::closed, 0);
+  EXPECT_EQ(Fitter(view)->rect.anchoredPosition, engine::Vector2(0, 100));
+}
+
+TEST_F(UIManagerTest, ATypeWithoutAnimationForItsDirectionFinishesAtOnce) {
+  // Otherwise the view stays "opening" ("closing") and the next animated closing (opening)
+  // is put off for ever.
+  for (ViewAniType open : {ViewAniType::none, ViewAniType::ChainUp}) {
+    SCOPED_TRACE(static_cast<int>(open));
+    ui().DestroyAllView();
+    ProbeView::ResetCounts();
+    BaseView* view = ui().OpenViewAni("Probe", 30, open);
+    EXPECT_EQ(view->viewAniState, ViewAniState::open);
+    EXPECT_EQ(ProbeView::openAniDone, 1);
+    ui().CloseViewAni("Probe", ViewAniType::Normal);
+    StepUntil([&] { return view->viewAniState == ViewAniState::close; });
+    EXPECT_EQ(view->viewAniState, ViewAniState::close);
+  }
+  for (ViewAniType close : {ViewAniType::none, ViewAniType::NormalLate, ViewAniType::ChainDown}) {
+    SCOPED_TRACE(static_cast<int>(close));
+    ui().DestroyAllView();
+    ProbeView::ResetCounts();
+    BaseView* view = ui().OpenViewAni("Probe", 30, ViewAniType::Normal);
+    StepUntil([&] { return view->viewAniState == ViewAniState::open; });
+    ui().CloseViewAni("Probe", close);
+    EXPECT_EQ(view->viewAniState, ViewAniState::close);
+    EXPECT_EQ(ProbeView::closeAniDone, 1);
+    ui().OpenViewAni("Probe", 30, ViewAniType::Normal);
+    EXPECT_EQ(view->viewAniState, ViewAniState::opening);
+  }
+}
+
 TEST_F(UIManagerTest, PlainClosingOfAnAnimatedViewKeepsItsState) {
   BaseView* view = ui().OpenViewAni("Probe", 30, ViewAniType::Normal);
   StepUntil([&] { return view->viewAniState == ViewAniState::open; });

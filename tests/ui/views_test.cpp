@@ -65,6 +65,7 @@ TEST_F(ViewLayoutsTest, EveryRunLayoutBuildsItsViewWithoutErrors) {
       {"MainView", "MainView"},     {"ChapterView", "ChapterView"},
       {"MapView", "MapView"},       {"MoveControllerView", "MoveControllView"},
       {"GamingView", "GamingView"}, {"ChapterEndView", "ChapterEndView"},
+      {"ConfirmView", "ConfirmView"},
   };
   for (auto [name, className] : layouts) {
     engine::LogCapture capture;

@@ -406,18 +406,43 @@ TEST_F(AreaWeaponsTest, ShieldsAddUpAndAFadingShieldLeavesANewOneAlone) {
   ASSERT_TRUE(first && second);
   EXPECT_FLOAT_EQ(stats.Shield, 80);
 
-  Steps(4);  // 1.0 s: the first shield's time is up; any ending shield resets the total
+  Steps(4);  // 1.0 s: the first shield's time is up; it takes away only its own 50
   EXPECT_TRUE(first->disposed);
-  EXPECT_FLOAT_EQ(stats.Shield, 0);
+  EXPECT_FLOAT_EQ(stats.Shield, 30);
 
   ShieldSkill* third = Fire<ShieldSkill>("1015", longValues);
   ASSERT_NE(third, nullptr);
-  EXPECT_FLOAT_EQ(stats.Shield, 30);
+  EXPECT_FLOAT_EQ(stats.Shield, 60);
   engine::Ref<GameObject> fading = first->gameObject()->ref();
   Steps(9);  // 3.25 s: the first shield's object went at 3.0 s
   EXPECT_FALSE(fading);
-  EXPECT_FLOAT_EQ(stats.Shield, 30);
+  EXPECT_FLOAT_EQ(stats.Shield, 60);
   EXPECT_FALSE(third->disposed);
+
+  // A hit takes 45 off the pool; the second shield's ending takes away no more than is left.
+  Monster* monster = MonsterAt({2000, 0});
+  monster->Props().Damage = 45;
+  hero->Attacked(monster, 20);
+  EXPECT_FLOAT_EQ(stats.Shield, 15);
+  second->Dispose();
+  EXPECT_FLOAT_EQ(stats.Shield, 0);
+}
+
+TEST_F(AreaWeaponsTest, ShieldWhoseDurationReachesItsCooldownProtectsAfterEveryCast) {
+  PlayerProperty& stats = PlayerProperty::Instance();
+  dispeller::Equipment* slot =
+      dispeller::EquipmentFactory::Make(EquipmentType::Shield, false, *hero->gameObject());
+  ASSERT_NE(slot, nullptr);
+  ASSERT_TRUE(slot->Equip(hero, 1));
+  slot->Props->CD_skill_base() = 2000;
+  slot->Props->Duration_skill_base() = 2000;
+  // The old shield ends in the pass the next one is cast in, cycle after cycle.
+  for (int step = 0; step < 12 && stats.Shield <= 0; ++step) Steps(1);
+  ASSERT_GT(stats.Shield, 0) << "never cast";
+  for (int step = 0; step < 40; ++step) {
+    Steps(1);
+    ASSERT_GT(stats.Shield, 0) << "unprotected at step " << step;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
 #include "battlefield/charactor.h"
 #include "battlefield/my_scene_manager.h"
 #include "data/calculate_center.h"
@@ -65,6 +66,7 @@ class WeaponSlotWorld : public TestWorld {
     TestWorld::SetUp();
     RecordingSkill::sent = 0;
     RecordingSkill::sentSkills.clear();
+    dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<RecordingSkill>("RecordingSkill");
     assets_.emplace();

@@ -6,6 +6,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
 #include "platform/engine/particle_system.h"
+#include "platform/engine/rect_mask.h"
 #include "platform/engine/sprite_animator.h"
 
 namespace engine {
@@ -132,6 +133,7 @@ void RegisterEngineComponents() {
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
       .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+  ComponentRegistry::Register<RectMask>("RectMask");
   ComponentRegistry::Register<LayoutGroup>("LayoutGroup")
       .Enum("axis", &LayoutGroup::axis,
             {{"Horizontal", LayoutAxis::Horizontal}, {"Vertical", LayoutAxis::Vertical}})

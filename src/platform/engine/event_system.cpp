@@ -131,6 +131,7 @@ RaycastHit EventSystem::Raycast(Vector2 screenPoint) {
     Graphic* top = nullptr;
     VisitGraphics(*canvas, [&](const GraphicVisit& v) {
       if (!v.visible || !v.blocksRaycasts || !v.graphic->raycastTarget) return;
+      if (v.clipped && !v.clip.Contains(p)) return;  // scrolled out of its viewport
       Vector2 local = v.toCanvas.Inverse().Apply(p);
       if (v.localRect.Contains(local) && v.graphic->Raycast(local)) top = v.graphic;
     });
@@ -170,6 +171,25 @@ void EventSystem::Reset() { Pointers().clear(); }
 bool EventSystem::IsPointerDown(int pointerId) {
   auto it = Pointers().find(pointerId);
   return it != Pointers().end() && it->second.eligibleForClick;
+}
+
+bool EventSystem::PressHeldPointerAgain(int pointerId) {
+  auto it = Pointers().find(pointerId);
+  if (it == Pointers().end()) return false;
+  const auto& touches = Input::touches();
+  const bool held = std::any_of(touches.begin(), touches.end(),
+                                [pointerId](const Touch& t) { return t.fingerId == pointerId; });
+  if (!held) return false;
+  PointerEventData& data = it->second;
+  auto taken = [](const Ref<GameObject>& r) {
+    GameObject* o = r.get();
+    return o && o->activeInHierarchy();
+  };
+  if (taken(data.pointerPress) || taken(data.pointerDrag)) return false;
+  RaycastHit hit = Raycast(data.position);
+  data.enterEventCamera = hit.camera;
+  OnDown(data, hit);
+  return data.pointerPress.IsValid() || data.pointerDrag.IsValid();
 }
 
 bool ScreenPointToLocalPoint(const GameObject& object, Vector2 screenPoint, Vector2& localPoint) {

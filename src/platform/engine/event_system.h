@@ -60,6 +60,10 @@ class EventSystem {
   static void Reset();
   /// Whether a pointer is pressed over a UI object right now.
   static bool IsPointerDown(int pointerId);
+  /// A pointer held down whose press no live, active object has (it went down on nothing, or on
+  /// what has since gone) is pressed again where it is now, so that a view opened under a finger
+  /// already down can take it. Returns whether an object took the new press.
+  static bool PressHeldPointerAgain(int pointerId);
 };
 
 /// Converts a screen point into an object's pivot space, through its canvas (and camera).

@@ -65,6 +65,9 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  /// The first `T` on this object or one of its ancestors, nearest first.
+  template <class T>
+  T* GetComponentInParent() const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   /// Adds a component made elsewhere (the template loader does this).
   Component* AddComponentInstance(std::shared_ptr<Component> component);
@@ -142,6 +145,13 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (!c->IsDestroyed())
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+  for (const GameObject* o = this; o; o = o->parent_)
+    if (auto* t = o->GetComponent<T>()) return t;
+  return nullptr;
 }
 
 }  // namespace engine

@@ -6,6 +6,20 @@
 
 namespace engine {
 
+float LayoutGroup::ContentLength() const {
+  const bool horizontal = axis == LayoutAxis::Horizontal;
+  float total = horizontal ? paddingLeft + paddingRight : paddingTop + paddingBottom;
+  int count = 0;
+  for (auto& child : gameObject()->children()) {
+    if (!child->activeSelf()) continue;
+    const Vector2 s = child->Size();
+    total += horizontal ? s.x : s.y;
+    ++count;
+  }
+  if (count > 1) total += spacing * static_cast<float>(count - 1);
+  return total;
+}
+
 void LayoutGroup::Arrange() {
   GameObject* self = gameObject();
   Vector2 size = self->Size();

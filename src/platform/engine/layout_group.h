@@ -21,6 +21,8 @@ class LayoutGroup : public Component {
   void LateUpdate() override { Arrange(); }
   /// Places the children now.
   void Arrange();
+  /// Length along the axis that the active children, their spacing and the padding need.
+  float ContentLength() const;
 };
 
 }  // namespace engine

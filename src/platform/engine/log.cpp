@@ -14,11 +14,37 @@ std::map<int, Log::Listener>& Listeners() {
 int nextListenerId = 1;
 }  // namespace
 
+// Control characters become visible escapes so that every entry stays one line of the
+// FRAME<TAB>LEVEL<TAB>TEXT format: a value holding a newline or a tab can neither break the
+// line nor forge another one. Backslashes stay as they are; the log is read, never decoded.
+std::string Log::Escape(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+      continue;
+    }
+    switch (c) {
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        out += "\\x";
+        out += kHex[byte >> 4];
+        out += kHex[byte & 0xf];
+    }
+  }
+  return out;
+}
+
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  LogLine line{Time::frameCount, level, std::string(text)};
+  LogLine line{Time::frameCount, level, Escape(text)};
   // Copy so a listener may remove itself while being called.
   auto listeners = Listeners();
   for (auto& [id, listener] : listeners) listener(line);

@@ -44,7 +44,9 @@ void ParticleSystem::OnDisable() {
   Clear();
 }
 
-void ParticleSystem::Update() { Simulate(Time::deltaTime); }
+void ParticleSystem::Update() {
+  if (!paused) Simulate(Time::deltaTime);
+}
 
 float ParticleSystem::Next01() {
   // xorshift32: small, fast and fully determined by the seed.

@@ -56,6 +56,8 @@ class ParticleSystem : public Graphic {
   int burstCount = 0;
   /// Live particles at most; emission pauses while the limit is reached.
   int maxParticles = 200;
+  /// Freezes the effect where it is (no emission, no movement, no ageing) while set.
+  bool paused = false;
   /// Acceleration in units per second squared (y up; (0, -400) falls).
   Vector2 gravity{0, 0};
   /// Particles start on a disc of this radius around the pivot.

@@ -25,6 +25,9 @@ struct DrawBatch {
   /// (the flat "white"/"red" tint of hit flashes).
   bool flatTint = false;
   std::vector<DrawVertex> vertices;  // three per triangle
+  /// When set, nothing is drawn outside `clip` (logical screen pixels, origin top left).
+  bool clipped = false;
+  Rect clip;
 };
 
 /// A frame's worth of drawing, in order, with a clear colour.
@@ -32,10 +35,14 @@ struct DrawList {
   Color clearColor{0, 0, 0, 1};
   std::vector<DrawBatch> batches;
   size_t quadCount = 0;
+  /// The clip the next quads are drawn with (`clipped` false: none).
+  bool clipped = false;
+  Rect clip;
 
   void Clear() {
     batches.clear();
     quadCount = 0;
+    clipped = false;
   }
   /// Appends a quad (corners in order top-left, top-right, bottom-right, bottom-left), merging
   /// into the last batch when the texture and mode match.

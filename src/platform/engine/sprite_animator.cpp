@@ -90,7 +90,7 @@ void SpriteAnimator::Awake() {
 }
 
 void SpriteAnimator::Update() {
-  if (stateIndex_ < 0) return;
+  if (stateIndex_ < 0 || paused) return;
   const SpriteAnimationState& s = states_[stateIndex_];
   double length = s.Length();
   if (length <= 0) return;

@@ -31,6 +31,9 @@ class SpriteAnimator : public Component {
  public:
   /// Multiplies the frame rate of every state.
   float speed = 1;
+  /// Holds the current frame while set, whatever `speed` is (the game pauses its battlefield
+  /// this way, so a unit's own slower speed survives the pause).
+  bool paused = false;
   /// State played when the animator wakes up, if no state was played before.
   std::string defaultState;
   /// The picture to animate; empty: the Image on the animator's own object.

@@ -26,6 +26,10 @@ struct GraphicVisit {
   bool blocksRaycasts = true;
   /// False when outside the camera's culling mask.
   bool visible = true;
+  /// Set below a `RectMask`: only the part inside `clip` (canvas space, axis-aligned) shows
+  /// and catches rays.
+  bool clipped = false;
+  Rect clip;
 };
 
 /// Calls `visit` for every enabled graphic of an active canvas tree, in draw order.

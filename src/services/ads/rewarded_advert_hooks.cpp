@@ -1,27 +1,11 @@
 #include "services/ads/rewarded_advert_hooks.h"
 
-#include "battlefield/charactor.h"
-#include "battlefield/my_scene_manager.h"
 #include "frame/easy_logger.h"
 #include "ui/chapter_end_view.h"
 #include "ui/open_chest_view.h"
 #include "ui/select_skill_view.h"
 
 namespace dispeller {
-
-namespace {
-bool installedRebirth = false;
-
-void ReviveHero() {
-  MySceneManager* scene = MySceneManager::Instance();
-  Charactor* hero = scene ? scene->charactor.get() : nullptr;
-  if (!hero) {
-    EasyLogger::LogError("复活失败：没有可复活的英雄");
-    return;
-  }
-  hero->Rebirth();
-}
-}  // namespace
 
 void InstallRewardedAdverts(RewardedAdvertShow show) {
   auto hook = [show](const std::string& placement, std::function<void()> reward) {
@@ -36,18 +20,12 @@ void InstallRewardedAdverts(RewardedAdvertShow show) {
   ChapterEndView::ShowRewardedAdvert = hook;
   SelectSkillView::ShowRewardedAdvert = hook;
   OpenChestView::ShowRewardedAdvert = hook;
-  if (!ChapterEndView::RebirthHero) {
-    ChapterEndView::RebirthHero = &ReviveHero;
-    installedRebirth = true;
-  }
 }
 
 void UninstallRewardedAdverts() {
   ChapterEndView::ShowRewardedAdvert = nullptr;
   SelectSkillView::ShowRewardedAdvert = nullptr;
   OpenChestView::ShowRewardedAdvert = nullptr;
-  if (installedRebirth) ChapterEndView::RebirthHero = nullptr;
-  installedRebirth = false;
 }
 
 }  // namespace dispeller

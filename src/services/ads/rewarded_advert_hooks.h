@@ -11,10 +11,9 @@ using RewardedAdvertShow =
 
 /// Points the three rewarded uses at `show`: the end screen's revive ("Rebirth"), the level-up
 /// reroll ("RandomSkill") and the gold chest ("GetGoldChest"). An advert that does not start is
-/// logged with its placement and changes nothing. Also lets the end screen revive the hero of
-/// the running level when nobody else has.
+/// logged with its placement and changes nothing.
 void InstallRewardedAdverts(RewardedAdvertShow show);
-/// Clears the three hooks (and the revive installed here).
+/// Clears the three hooks.
 void UninstallRewardedAdverts();
 
 }  // namespace dispeller

@@ -6,6 +6,8 @@
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
+#include "platform/engine/rect_mask.h"
+#include "platform/engine/ui_renderer.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -161,4 +163,27 @@ TEST_F(EventSystemTest, WorldCanvasIsHitThroughItsCamera) {
   Vector2 screen = camera->WorldToScreenPoint({1100, 50});
   EXPECT_FLOAT_EQ(screen.x, 640);
   EXPECT_FLOAT_EQ(screen.y, 1010);
+}
+
+TEST_F(EventSystemTest, AMaskClipsTheDrawingAndTheHitsOfWhatLiesBelowIt) {
+  // A 200×200 viewport at the centre holding a button that reaches 300 px above it.
+  GameObject* root = MakeCanvas("Canvas", 0);
+  GameObject* viewport = GameObject::Create("Viewport", root);
+  viewport->rect.sizeDelta = {200, 200};
+  viewport->AddComponent<RectMask>();
+  std::vector<std::string> clicks;
+  Button* tall = MakeButton(viewport, "Tall", clicks);
+  tall->gameObject()->rect.sizeDelta = {200, 800};
+  Frames(1);
+
+  Tap(kCentre);
+  Tap(kCentre + Vector2{0, 300});  // on the button, but outside the viewport
+  Frames(1);
+  EXPECT_EQ(clicks, std::vector<std::string>{"Tall"});
+
+  DrawList list;
+  BuildDrawList(list);
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_TRUE(list.batches[0].clipped);
+  EXPECT_EQ(list.batches[0].clip, (Rect{440, 860, 200, 200}));  // screen pixels, top left origin
 }

@@ -55,20 +55,15 @@ TEST_F(RewardedAdvertHooksTest, EachUseReachesTheAdvertAndPaysOnlyWhenItPays) {
   }
 }
 
-TEST_F(RewardedAdvertHooksTest, ReviveWithoutHeroIsLoggedAndUninstallClears) {
-  ChapterEndView::RebirthHero = nullptr;
+TEST_F(RewardedAdvertHooksTest, WithoutAdvertsNothingIsPaidAndUninstallClears) {
   dispeller::InstallRewardedAdverts(nullptr);
-  ASSERT_TRUE(ChapterEndView::RebirthHero);
   engine::LogCapture capture;
-  ChapterEndView::RebirthHero();
-  EXPECT_TRUE(capture.Contains("复活失败：没有可复活的英雄"));
   int rewards = 0;
   SelectSkillView::ShowRewardedAdvert("RandomSkill", [&] { ++rewards; });
   EXPECT_EQ(rewards, 0);
   EXPECT_TRUE(capture.Contains("激励广告无法播放：没有广告服务 RandomSkill"));
   dispeller::UninstallRewardedAdverts();
   for (const Use& use : uses) EXPECT_FALSE(*use.hook) << use.placement;
-  EXPECT_FALSE(ChapterEndView::RebirthHero);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // that it did not.
 #include <gtest/gtest.h>
 
+#include "app/layer_wiring.h"
 #include "platform/device/device_info.h"
 #include "platform/engine/log.h"
 #include "platform/sdk/ad_mediation.h"
@@ -32,6 +33,7 @@ class ServicesAds : public ServicesWorld {
   // Starts the services and waits until the ads are up (the attribution id comes after 2 s).
   void StartAds(const char* config) {
     UseConfig(config);
+    dispeller::WireLayers();  // the game's advert requests reach the services as at boot
     StartServices();
     Frames(60 * 4);
     ASSERT_TRUE(SDK::Instance() && SDK::Instance()->ADMgr && SDK::Instance()->ADMgr->IsInit);

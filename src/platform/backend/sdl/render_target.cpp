@@ -1,5 +1,6 @@
 #include "platform/backend/sdl/render_target.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <string>
@@ -109,8 +110,22 @@ int RenderTarget::Draw(const DrawList& list) {
   SDL_RenderSetClipRect(r, &screen);
 
   int calls = 0;
+  bool clipping = false;
   for (const DrawBatch& batch : list.batches) {
     if (!IsDrawable(batch, store_)) continue;
+    if (batch.clipped || clipping) {
+      SDL_Rect clip = screen;
+      if (batch.clipped) {
+        const int left = static_cast<int>(std::floor(batch.clip.x));
+        const int top = static_cast<int>(std::floor(batch.clip.y));
+        const int right = static_cast<int>(std::ceil(batch.clip.x + batch.clip.width));
+        const int bottom = static_cast<int>(std::ceil(batch.clip.y + batch.clip.height));
+        const SDL_Rect wanted{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+        if (!SDL_IntersectRect(&wanted, &screen, &clip)) continue;  // wholly outside the screen
+      }
+      SDL_RenderSetClipRect(r, &clip);
+      clipping = batch.clipped;
+    }
     SDL_BlendMode blend = batch.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
     SDL_Texture* texture = nullptr;
     if (batch.texture != 0) {
