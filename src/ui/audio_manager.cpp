@@ -102,6 +102,8 @@ void AudioManager::Forget(const std::string& key) {
 
 void AudioManager::SweepExpired() {
   const double now = engine::Time::time;
+  if (now == lastSweep_) return;
+  lastSweep_ = now;
   std::vector<std::string> expired;
   for (const auto& [key, removalTime] : removalTimes_)
     if (now > removalTime + kSweepMargin) expired.push_back(key);

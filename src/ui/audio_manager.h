@@ -60,6 +60,9 @@ class AudioManager : public LazySingleton<AudioManager> {
 
   /// Engine time at which each running non-looping effect's object goes.
   std::map<std::string, double> removalTimes_;
+  // The game time of the last sweep. A sweep at the same time finds nothing new (effects added
+  // since expire later), so a frame with many effects sweeps once.
+  double lastSweep_ = -1;
 };
 
 }  // namespace dispeller

@@ -2,6 +2,8 @@
 
 #include <climits>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -237,7 +239,7 @@ void AddComponents(const json& node, GameObject* object, BindContext& ctx) {
   }
 }
 
-GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth);
+GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth, bool cached);
 
 // The node's "name" when it is a text, else `fallback` (a name of another kind is reported).
 std::string NameOf(const json& node, const std::string& fallback, BindContext& ctx) {
@@ -248,10 +250,209 @@ std::string NameOf(const json& node, const std::string& fallback, BindContext& c
   return fallback;
 }
 
-GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth) {
+// A cached template is instantiated many times (every monster, pickup and fired skill), so what
+// one of its nodes asks for is worked out once: the name, the component types and field setters
+// in the order the node lists them, the rectangle edits, the layer and the active state. Only a
+// node with nothing to report gets a plan; any other keeps the path that names its errors.
+struct RectEdit {
+  enum Kind { Stretch, AnchorMin, AnchorMax, Anchor, Pos, Size, Pivot, Scale, Rotation } kind;
+  Vector3 value{0, 0, 0};
+};
+
+// One entry of a component's description: a field setter with its value, or (no setter) the
+// component's enabled state.
+struct FieldStep {
+  const ComponentRegistry::Setter* set = nullptr;
+  const json* value = nullptr;
+  bool enabled = true;
+  std::string field;  // "Type.key", as error lines name it
+};
+
+struct ComponentStep {
+  const ComponentRegistry::TypeInfo* info = nullptr;
+  std::vector<FieldStep> fields;
+};
+
+struct NodePlan {
+  bool usable = false;
+  bool fromTemplate = false;
+  std::string templatePath;
+  bool named = false;
+  std::string name;
+  std::optional<int> layer;
+  std::vector<RectEdit> rect;
+  std::vector<ComponentStep> components;
+  const json* children = nullptr;
+  std::optional<bool> active;
+};
+
+bool PlanRect(const json& rect, std::vector<RectEdit>& edits) {
+  if (!rect.is_object()) return false;
+  for (auto& [key, value] : rect.items()) {
+    RectEdit edit{RectEdit::Stretch};
+    Vector2 v2;
+    bool ok = true;
+    if (key == "stretch") {
+      bool stretch = false;
+      ok = ReadValue(value, stretch);
+      if (ok && !stretch) continue;
+    } else if (key == "anchorMin" || key == "anchorMax" || key == "anchor" || key == "pos" ||
+               key == "size" || key == "pivot") {
+      ok = ReadValue(value, v2);
+      edit.value = {v2.x, v2.y, 0};
+      edit.kind = key == "anchorMin"   ? RectEdit::AnchorMin
+                  : key == "anchorMax" ? RectEdit::AnchorMax
+                  : key == "anchor"    ? RectEdit::Anchor
+                  : key == "pos"       ? RectEdit::Pos
+                  : key == "size"      ? RectEdit::Size
+                                       : RectEdit::Pivot;
+    } else if (key == "scale" || key == "rotation") {
+      ok = ReadValue(value, edit.value);
+      edit.kind = key == "scale" ? RectEdit::Scale : RectEdit::Rotation;
+      if (ok && key == "scale" && value.size() == 2) edit.value.z = 1;
+    } else {
+      return false;
+    }
+    if (!ok) return false;
+    edits.push_back(edit);
+  }
+  return true;
+}
+
+void ApplyRectEdits(const std::vector<RectEdit>& edits, RectTransform& r) {
+  for (const RectEdit& edit : edits) {
+    const Vector2 v2{edit.value.x, edit.value.y};
+    switch (edit.kind) {
+      case RectEdit::Stretch: r.Stretch(); break;
+      case RectEdit::AnchorMin: r.anchorMin = v2; break;
+      case RectEdit::AnchorMax: r.anchorMax = v2; break;
+      case RectEdit::Anchor: r.anchorMin = r.anchorMax = v2; break;
+      case RectEdit::Pos: r.anchoredPosition = v2; break;
+      case RectEdit::Size: r.sizeDelta = v2; break;
+      case RectEdit::Pivot: r.pivot = v2; break;
+      case RectEdit::Scale: r.localScale = edit.value; break;
+      case RectEdit::Rotation: r.localEulerAngles = edit.value; break;
+    }
+  }
+}
+
+bool PlanComponents(const json& list, std::vector<ComponentStep>& steps) {
+  if (!list.is_array()) return false;
+  for (const json& spec : list) {
+    if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string()) return false;
+    const std::string type = spec["type"].get<std::string>();
+    ComponentStep step;
+    step.info = ComponentRegistry::Find(type);
+    if (!step.info) return false;
+    for (auto& [key, value] : spec.items()) {
+      if (key == "type") continue;
+      FieldStep field;
+      field.field = type + "." + key;
+      if (key == "enabled") {
+        if (!ReadValue(value, field.enabled)) return false;
+      } else {
+        auto found = step.info->fields.find(key);
+        if (found == step.info->fields.end()) return false;
+        field.set = &found->second;
+        field.value = &value;
+      }
+      step.fields.push_back(std::move(field));
+    }
+    steps.push_back(std::move(step));
+  }
+  return true;
+}
+
+NodePlan MakePlan(const json& node) {
+  NodePlan plan;
+  if (!node.is_object()) return plan;
+  if (auto it = node.find("template"); it != node.end() && it->is_string()) {
+    plan.fromTemplate = true;
+    plan.templatePath = it->get<std::string>();
+  }
+  if (auto it = node.find("name"); it != node.end()) {
+    if (!it->is_string()) return plan;
+    plan.named = true;
+    plan.name = it->get<std::string>();
+  }
+  if (auto it = node.find("layer"); it != node.end()) {
+    int layer = 0;
+    if (!ReadValue(*it, layer)) return plan;
+    plan.layer = layer;
+  }
+  if (auto it = node.find("rect"); it != node.end() && !PlanRect(*it, plan.rect)) return plan;
+  if (auto it = node.find("components"); it != node.end() && !PlanComponents(*it, plan.components))
+    return plan;
+  if (auto it = node.find("children"); it != node.end()) {
+    if (!it->is_array()) return plan;
+    plan.children = &*it;
+  }
+  if (auto it = node.find("active"); it != node.end()) {
+    bool active = true;
+    if (!ReadValue(*it, active)) return plan;
+    plan.active = active;
+  }
+  plan.usable = true;
+  return plan;
+}
+
+// The plans of the cached templates' nodes, by node. Cached trees stay where they are until the
+// resource cache is cleared, and the setters until a type registers again; either forgets them.
+const NodePlan& PlanOf(const json& node) {
+  static std::unordered_map<const json*, NodePlan> plans;
+  static unsigned resourceGeneration = 0;
+  static unsigned registryGeneration = 0;
+  if (resourceGeneration != Resources::CacheGeneration() ||
+      registryGeneration != ComponentRegistry::Generation()) {
+    plans.clear();
+    resourceGeneration = Resources::CacheGeneration();
+    registryGeneration = ComponentRegistry::Generation();
+  }
+  auto it = plans.find(&node);
+  if (it == plans.end()) it = plans.emplace(&node, MakePlan(node)).first;
+  return it->second;
+}
+
+GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& ctx, int depth) {
+  GameObject* object = nullptr;
+  if (plan.fromTemplate) {
+    object = Instantiate(plan.templatePath, parent);
+    if (!object) {
+      ctx.Error(plan.named ? plan.name : plan.templatePath, "template",
+                "cannot instantiate \"" + plan.templatePath + "\"");
+      return nullptr;
+    }
+    if (plan.named) object->name = plan.name;
+  } else {
+    object = GameObject::Create(plan.named ? plan.name : std::string("GameObject"), parent);
+    if (!object) return nullptr;
+  }
+  if (plan.layer) object->layer = *plan.layer;
+  ApplyRectEdits(plan.rect, object->rect);
+  for (const ComponentStep& step : plan.components) {
+    std::shared_ptr<Component> component = step.info->create();
+    for (const FieldStep& field : step.fields) {
+      if (!field.set) component->SetEnabled(field.enabled);
+      else if (!(*field.set)(*component, *field.value, ctx))
+        ctx.Error(object->name, field.field,
+                  "malformed value (or out of range) " + Shown(*field.value));
+    }
+    object->AddComponentInstance(std::move(component));
+  }
+  if (plan.children)
+    for (const json& child : *plan.children) Build(child, object, ctx, depth + 1, true);
+  if (plan.active) object->SetActive(*plan.active);
+  return object;
+}
+
+GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int depth, bool cached) {
   if (depth > 32) {
     ctx.Error("?", "template", "templates nest too deeply (a template includes itself?)");
     return nullptr;
+  }
+  if (cached) {
+    const NodePlan& plan = PlanOf(node);
+    if (plan.usable) return BuildPlanned(plan, parent, ctx, depth);
   }
   if (!node.is_object()) {
     ctx.Error("?", "", "every object must be a JSON object");
@@ -281,7 +482,7 @@ GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int de
     if (!children.is_array()) {
       ctx.Error(object->name, "children", "expected an array");
     } else {
-      for (const json& child : children) Build(child, object, ctx, depth + 1);
+      for (const json& child : children) Build(child, object, ctx, depth + 1, cached);
     }
   }
   if (node.contains("active")) {
@@ -294,7 +495,10 @@ GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int de
 
 }  // namespace
 
-GameObject* InstantiateTree(const json& tree, const std::string& source, GameObject* parent) {
+namespace {
+// `cached`: the tree is one of the resource cache's, so its nodes' plans may be kept.
+GameObject* InstantiateParsed(const json& tree, const std::string& source, GameObject* parent,
+                              bool cached) {
   // Templates may include templates; a cycle would never end.
   static int nesting = 0;
   if (nesting >= 16) {
@@ -308,7 +512,8 @@ GameObject* InstantiateTree(const json& tree, const std::string& source, GameObj
   World& world = World::Get();
   world.BeginBatch();
   BindContext ctx(source, nullptr);
-  GameObject* root = Build(tree, parent, ctx, 0);
+  ctx.SetFromCache(cached);
+  GameObject* root = Build(tree, parent, ctx, 0, cached);
   // References resolve against the finished tree, before anything awakes.
   ctx.SetRoot(root);
   if (root) ctx.RunDeferred();
@@ -316,10 +521,16 @@ GameObject* InstantiateTree(const json& tree, const std::string& source, GameObj
   return root;
 }
 
+}  // namespace
+
+GameObject* InstantiateTree(const json& tree, const std::string& source, GameObject* parent) {
+  return InstantiateParsed(tree, source, parent, false);
+}
+
 GameObject* Instantiate(const std::string& path, GameObject* parent) {
   const json* tree = Resources::LoadTemplate(path);
   if (!tree) return nullptr;
-  return InstantiateTree(*tree, path, parent);
+  return InstantiateParsed(*tree, path, parent, true);
 }
 
 }  // namespace engine

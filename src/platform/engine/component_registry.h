@@ -31,12 +31,18 @@ class BindContext {
   void Error(const std::string& object, const std::string& field, const std::string& what) const;
   const std::string& source() const { return source_; }
   int errorCount() const { return errors_; }
+  /// The tree being built is one of the resource cache's, whose nodes stay where they are until
+  /// the cache is cleared (`Resources::CacheGeneration`), so a setter may keep what it derives
+  /// from a node's value.
+  bool fromCache() const { return fromCache_; }
+  void SetFromCache(bool fromCache) { fromCache_ = fromCache; }
 
  private:
   std::string source_;
   GameObject* root_;
   std::vector<std::function<void()>> deferred_;
   mutable int errors_ = 0;
+  bool fromCache_ = false;
 };
 
 // Readers for the value kinds that appear in templates. Each returns false on a malformed value
@@ -106,6 +112,7 @@ class ComponentRegistry {
   template <class T>
   static Builder<T> Register(const std::string& name) {
     TypeInfo& info = Types()[name];
+    ++generation_;
     info.name = name;
     info.fields.clear();
     info.create = [] {
@@ -117,8 +124,11 @@ class ComponentRegistry {
   }
 
   static const TypeInfo* Find(const std::string& name);
+  /// Counts the registrations; what holds a type's field setters is stale once it changes.
+  static unsigned Generation() { return generation_; }
 
  private:
+  static inline unsigned generation_ = 0;
   static std::map<std::string, TypeInfo>& Types();
   static void SetCallbacks(Component& c, unsigned mask);
 };

@@ -1,3 +1,6 @@
+#include <algorithm>
+#include <unordered_map>
+
 #include "platform/engine/audio.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
@@ -35,10 +38,10 @@ bool ReadRange(const nlohmann::json& j, FloatRange& out) {
   return true;
 }
 
-// "states": [{"name": "walk", "frames": ["character/dispeller/walk_1", ...], "fps": 8,
-// "loop": true}, ...]. A malformed list (or an unknown key in an entry) adds no state at all.
-bool ReadAnimatorStates(SpriteAnimator& animator, const nlohmann::json& j, BindContext&) {
-  if (!j.is_array()) return false;
+// The list "states" describes, with a later entry replacing an earlier one of the same name;
+// null when the list is malformed.
+std::shared_ptr<SpriteAnimator::StateList> ParseAnimatorStates(const nlohmann::json& j) {
+  if (!j.is_array()) return nullptr;
   struct Entry {
     std::string name;
     std::vector<std::string> frames;
@@ -50,23 +53,59 @@ bool ReadAnimatorStates(SpriteAnimator& animator, const nlohmann::json& j, BindC
     Entry e;
     if (!item.is_object() || !item.contains("name") || !ReadValue(item["name"], e.name) ||
         e.name.empty())
-      return false;
+      return nullptr;
     if (item.contains("frames")) {
       const auto& frames = item["frames"];
-      if (!frames.is_array()) return false;
+      if (!frames.is_array()) return nullptr;
       for (const auto& f : frames) {
         std::string path;
-        if (!ReadValue(f, path)) return false;
+        if (!ReadValue(f, path)) return nullptr;
         e.frames.push_back(path);
       }
     }
-    if (item.contains("fps") && (!ReadValue(item["fps"], e.fps) || !(e.fps >= 0))) return false;
-    if (item.contains("loop") && !ReadValue(item["loop"], e.loop)) return false;
+    if (item.contains("fps") && (!ReadValue(item["fps"], e.fps) || !(e.fps >= 0))) return nullptr;
+    if (item.contains("loop") && !ReadValue(item["loop"], e.loop)) return nullptr;
     for (const auto& [key, value] : item.items())
-      if (key != "name" && key != "frames" && key != "fps" && key != "loop") return false;
+      if (key != "name" && key != "frames" && key != "fps" && key != "loop") return nullptr;
     entries.push_back(std::move(e));
   }
-  for (const Entry& e : entries) animator.AddState(e.name, e.frames, e.fps, e.loop);
+  // Pictures load only once the whole list has been read, as a malformed one loads none.
+  auto states = std::make_shared<SpriteAnimator::StateList>();
+  for (const Entry& e : entries) {
+    SpriteAnimationState state;
+    state.name = e.name;
+    state.fps = e.fps;
+    state.loop = e.loop;
+    for (const std::string& path : e.frames) state.frames.push_back(Resources::LoadSprite(path));
+    auto same = std::find_if(states->begin(), states->end(),
+                             [&](const SpriteAnimationState& s) { return s.name == e.name; });
+    if (same != states->end()) *same = std::move(state);
+    else states->push_back(std::move(state));
+  }
+  return states;
+}
+
+// The state lists of cached templates, by their "states" value; every animator copied from one
+// template shares one list.
+std::shared_ptr<SpriteAnimator::StateList> CachedAnimatorStates(const nlohmann::json& j) {
+  static std::unordered_map<const nlohmann::json*, std::shared_ptr<SpriteAnimator::StateList>> lists;
+  static unsigned generation = 0;
+  if (generation != Resources::CacheGeneration()) {
+    lists.clear();
+    generation = Resources::CacheGeneration();
+  }
+  auto it = lists.find(&j);
+  if (it == lists.end()) it = lists.emplace(&j, ParseAnimatorStates(j)).first;
+  return it->second;
+}
+
+// "states": [{"name": "walk", "frames": ["character/dispeller/walk_1", ...], "fps": 8,
+// "loop": true}, ...]. A malformed list (or an unknown key in an entry) adds no state at all.
+bool ReadAnimatorStates(SpriteAnimator& animator, const nlohmann::json& j, BindContext& ctx) {
+  std::shared_ptr<SpriteAnimator::StateList> states =
+      ctx.fromCache() ? CachedAnimatorStates(j) : ParseAnimatorStates(j);
+  if (!states) return false;
+  animator.ShareStates(std::move(states));
   return true;
 }
 

@@ -36,7 +36,14 @@ void Resources::SetRoot(const std::filesystem::path& root) {
 
 const std::filesystem::path& Resources::Root() { return TheCache().root; }
 
+namespace {
+unsigned cacheGeneration = 0;
+}  // namespace
+
+unsigned Resources::CacheGeneration() { return cacheGeneration; }
+
 void Resources::ClearCache() {
+  ++cacheGeneration;
   TheCache().texts.clear();
   TheCache().templates.clear();
   TheCache().sprites.clear();

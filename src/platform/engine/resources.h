@@ -40,6 +40,9 @@ class Resources {
   static std::optional<std::filesystem::path> Resolve(const std::string& path,
                                                       std::initializer_list<const char*> exts);
   static void ClearCache();
+  /// Counts the `ClearCache` calls, so that what is derived from cached resources can tell
+  /// when it has gone stale.
+  static unsigned CacheGeneration();
 };
 
 }  // namespace engine

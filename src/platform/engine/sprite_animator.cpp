@@ -30,35 +30,46 @@ void SpriteAnimator::AddState(const std::string& name, const std::vector<std::st
   AddState(std::move(state));
 }
 
+void SpriteAnimator::ShareStates(std::shared_ptr<StateList> states) {
+  if (!states_ || states_->empty()) {
+    states_ = std::move(states);
+    return;
+  }
+  for (const SpriteAnimationState& state : *states) AddState(state);
+}
+
 void SpriteAnimator::AddState(SpriteAnimationState state) {
-  for (size_t i = 0; i < states_.size(); ++i)
-    if (states_[i].name == state.name) {
-      states_[i] = std::move(state);
+  if (!states_) states_ = std::make_shared<StateList>();
+  else if (states_.use_count() > 1) states_ = std::make_shared<StateList>(*states_);
+  StateList& list = *states_;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].name == state.name) {
+      list[i] = std::move(state);
       if (static_cast<int>(i) == stateIndex_) ShowFrame(true);
       return;
     }
-  states_.push_back(std::move(state));
+  list.push_back(std::move(state));
 }
 
 bool SpriteAnimator::HasState(const std::string& name) const {
-  return std::any_of(states_.begin(), states_.end(),
+  return std::any_of(states().begin(), states().end(),
                      [&](const SpriteAnimationState& s) { return s.name == name; });
 }
 
 void SpriteAnimator::Play(const std::string& name) {
-  if (stateIndex_ >= 0 && states_[stateIndex_].name == name) return;
+  if (stateIndex_ >= 0 && states()[stateIndex_].name == name) return;
   Play(name, 0);
 }
 
 void SpriteAnimator::Play(const std::string& name, float normalizedOffset) {
-  auto it = std::find_if(states_.begin(), states_.end(),
+  auto it = std::find_if(states().begin(), states().end(),
                          [&](const SpriteAnimationState& s) { return s.name == name; });
-  if (it == states_.end()) {
+  if (it == states().end()) {
     std::string where = gameObject() ? gameObject()->PathName() : std::string("?");
     Log::Error("SpriteAnimator on \"" + where + "\": no state \"" + name + "\"");
     return;
   }
-  stateIndex_ = static_cast<int>(it - states_.begin());
+  stateIndex_ = static_cast<int>(it - states().begin());
   double length = it->Length();
   double offset = std::isfinite(normalizedOffset) ? normalizedOffset : 0.0;
   if (it->loop)
@@ -70,18 +81,18 @@ void SpriteAnimator::Play(const std::string& name, float normalizedOffset) {
 }
 
 const std::string& SpriteAnimator::currentState() const {
-  return stateIndex_ >= 0 ? states_[stateIndex_].name : kNoState;
+  return stateIndex_ >= 0 ? states()[stateIndex_].name : kNoState;
 }
 
 float SpriteAnimator::normalizedTime() const {
   if (stateIndex_ < 0) return 0;
-  double length = states_[stateIndex_].Length();
+  double length = states()[stateIndex_].Length();
   return length > 0 ? static_cast<float>(std::clamp(time_ / length, 0.0, 1.0)) : 0.0f;
 }
 
 bool SpriteAnimator::isFinished() const {
   if (stateIndex_ < 0) return false;
-  const SpriteAnimationState& s = states_[stateIndex_];
+  const SpriteAnimationState& s = states()[stateIndex_];
   return !s.loop && time_ + kSlack >= s.Length();
 }
 
@@ -91,7 +102,7 @@ void SpriteAnimator::Awake() {
 
 void SpriteAnimator::Update() {
   if (stateIndex_ < 0 || paused) return;
-  const SpriteAnimationState& s = states_[stateIndex_];
+  const SpriteAnimationState& s = states()[stateIndex_];
   double length = s.Length();
   if (length <= 0) return;
   time_ += static_cast<double>(Time::deltaTime) * speed;
@@ -103,12 +114,14 @@ void SpriteAnimator::Update() {
   } else {
     time_ = std::clamp(time_, 0.0, length);
   }
-  ShowFrame(false);
+  ShowFrame(s, false);
 }
 
 void SpriteAnimator::ShowFrame(bool force) {
-  if (stateIndex_ < 0) return;
-  const SpriteAnimationState& s = states_[stateIndex_];
+  if (stateIndex_ >= 0) ShowFrame(states()[stateIndex_], force);
+}
+
+void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   int count = static_cast<int>(s.frames.size());
   if (count == 0) return;
   int index = static_cast<int>(std::floor((time_ + kSlack) * s.fps));

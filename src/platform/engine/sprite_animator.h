@@ -44,8 +44,12 @@ class SpriteAnimator : public Component {
   void AddState(const std::string& name, const std::vector<std::string>& framePaths, float fps,
                 bool loop = true);
   void AddState(SpriteAnimationState state);
+  /// The states as one list that other animators may hold too (every copy of a template
+  /// shares its list); a later AddState copies it first. Only for an animator without states.
+  using StateList = std::vector<SpriteAnimationState>;
+  void ShareStates(std::shared_ptr<StateList> states);
   bool HasState(const std::string& name) const;
-  const std::vector<SpriteAnimationState>& states() const { return states_; }
+  const StateList& states() const { return states_ ? *states_ : kNoStates; }
 
   /// Switches to a state from its first frame; does nothing when it is already playing, so a
   /// per-frame "play walking" call does not restart the walk. An unknown name logs an error and
@@ -69,9 +73,11 @@ class SpriteAnimator : public Component {
 
  private:
   void ShowFrame(bool force);
+  void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
   Image* TargetImage();
 
-  std::vector<SpriteAnimationState> states_;
+  static inline const StateList kNoStates{};
+  std::shared_ptr<StateList> states_;  // null: none yet
   int stateIndex_ = -1;
   double time_ = 0;  // seconds into the current pass of the state
   int frame_ = -1;

@@ -7,6 +7,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/sprite_animator.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -112,6 +113,54 @@ TEST_F(TemplateTest, ContentErrorsNameTheTemplateObjectAndField) {
     EXPECT_NE(capture.Errors()[0].find("Template \"UI/Bad\""), std::string::npos);
     EXPECT_NE(capture.Errors()[0].find(c.expected), std::string::npos) << capture.Errors()[0];
   }
+}
+
+// A template's nodes are worked out once and reused: every copy gets the same tree, a value a
+// setter refuses is reported for every copy, and a cleared cache reads the rewritten file.
+TEST_F(TemplateTest, RepeatedCopiesMatchReportEachTimeAndFollowARewrite) {
+  Write("UI/Item.json", R"({"name":"Item","layer":3,"rect":{"anchor":[0,1],"scale":[2,3]},
+    "components":[{"type":"Image","color":"#GG0000","enabled":false,"fillAmount":0.5}],
+    "children":[{"name":"Glow","active":false,"components":[{"type":"Panel","speed":4}]}]})");
+  for (int copy = 0; copy < 3; ++copy) {
+    LogCapture capture;
+    GameObject* root = Instantiate("UI/Item");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(capture.Errors().size(), 1u) << "copy " << copy;
+    EXPECT_EQ(root->layer, 3);
+    EXPECT_EQ(root->rect.anchorMax, Vector2(0, 1));
+    EXPECT_FLOAT_EQ(root->rect.localScale.z, 1.0f);
+    auto* image = root->GetComponent<Image>();
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->enabled());
+    EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
+    GameObject* glow = root->FindChild("Glow");
+    ASSERT_NE(glow, nullptr);
+    EXPECT_FALSE(glow->activeSelf());
+    EXPECT_FLOAT_EQ(glow->GetComponent<Panel>()->speed, 4.0f);
+  }
+  Write("UI/Item.json", R"({"name":"Renamed","components":[{"type":"Panel","speed":7}]})");
+  Resources::ClearCache();
+  GameObject* root = Instantiate("UI/Item");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(root->name, "Renamed");
+  EXPECT_FLOAT_EQ(root->GetComponent<Panel>()->speed, 7.0f);
+}
+
+// Copies of one template share its animation states until one of them changes its own.
+TEST_F(TemplateTest, CopiedAnimatorsShareStatesUntilOneChangesThem) {
+  Write("UI/Walker.json", R"({"name":"Walker","components":[{"type":"SpriteAnimator",
+    "states":[{"name":"walk","fps":4},{"name":"die","loop":false},{"name":"walk","fps":6}]}]})");
+  auto* first = Instantiate("UI/Walker")->GetComponent<SpriteAnimator>();
+  auto* second = Instantiate("UI/Walker")->GetComponent<SpriteAnimator>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  ASSERT_EQ(first->states().size(), 2u);  // the later "walk" replaced the earlier
+  EXPECT_FLOAT_EQ(first->states()[0].fps, 6.0f);
+  EXPECT_EQ(&first->states(), &second->states());
+  first->AddState("walk", {}, 12);
+  EXPECT_FLOAT_EQ(first->states()[0].fps, 12.0f);
+  EXPECT_FLOAT_EQ(second->states()[0].fps, 6.0f);
+  EXPECT_FLOAT_EQ(Instantiate("UI/Walker")->GetComponent<SpriteAnimator>()->states()[0].fps, 6.0f);
 }
 
 TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
