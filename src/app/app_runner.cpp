@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/asset_paths.h"
+#include "app/battlefield_digest.h"
 #include "app/bench_runner.h"
 #include "app/game_boot.h"
 #include "app/label_dump.h"
@@ -241,6 +242,9 @@ bool AppRunner::Frame(float deltaTime) {
       if (bot_->Done()) keepGoing = false;
     }
   }
+  if (commandLine_.digest && engine::Time::frameCount % *commandLine_.digest == 0)
+    engine::Log::Info("Battlefield digest " + std::to_string(engine::Time::frameCount) + ": " +
+                      DigestText(BattlefieldDigest()));
   Draw();
   DumpLabels();
   return keepGoing && !QuitRequested();

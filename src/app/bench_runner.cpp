@@ -171,8 +171,7 @@ void BenchRunner::Step(float deltaTime) {
 
 void BenchRunner::MakeHeroUnhurt() {
   Charactor* hero = MySceneManager::Instance()->charactor.get();
-  if (hero && !hero->getHurtListener.empty())
-    GamingEventManager::Instance().CancleRegisterEvent("GetHurt", hero->getHurtListener);
+  if (hero) hero->getHurtListener.Cancel();
 }
 
 void BenchRunner::KeepViewsClosed() {
@@ -183,9 +182,7 @@ void BenchRunner::KeepViewsClosed() {
     GamingEventManager::Instance().CancleRegisterEvent("LevelUp", data.levelUplistener);
     data.levelUplistener.clear();
   }
-  Charactor* hero = MySceneManager::Instance()->charactor.get();
-  ActiveManager* scheduler = ActiveManager::Instance();
-  if (hero && scheduler) scheduler->SleepActive(hero->chestFunc);
+  if (Charactor* hero = MySceneManager::Instance()->charactor.get()) hero->chestFunc.Sleep();
 }
 
 void BenchRunner::TopUp() {

@@ -184,6 +184,12 @@ const std::map<std::string, Option, std::less<>>& Options() {
           return SetRanged("--bench", v, 1, BenchRunner::kMaxMonsters,
                            [&](long long n) { c.bench = static_cast<int>(n); });
         }}},
+      {"--digest",
+       {true,
+        [](CommandLine& c, std::string_view v) {
+          return SetRanged("--digest", v, 1, std::numeric_limits<int>::max(),
+                           [&](long long n) { c.digest = static_cast<int>(n); });
+        }}},
       {"--input",
        {true,
         [](CommandLine& c, std::string_view v) -> Error {
@@ -333,8 +339,8 @@ Error CheckCombinations(const CommandLine& c, const std::set<std::string, std::l
   }
   if (c.scene && c.bench) return "--scene and --bench cannot be used together";
   if (c.checkData) {
-    for (const char* name : {"--frames", "--fps", "--seed", "--input", "--screenshot", "--texts", "--scene",
-                             "--bench", "--window", "--fullscreen"})
+    for (const char* name : {"--frames", "--fps", "--seed", "--input", "--screenshot", "--texts",
+                             "--scene", "--bench", "--digest", "--window", "--fullscreen"})
       if (given.contains(name))
         return std::string("--check-data checks the data and exits; it cannot be used with ") +
                name;
@@ -422,6 +428,9 @@ Run:
                         may be repeated
   --bench N             benchmark scenario with N live monsters (1..20000); prints the median
                         cost of one frame's logic
+  --digest N            every N frames log "Battlefield digest FRAME: HEX", a hash of the hero's
+                        position and hit points and of the monsters' count and positions; the
+                        same --seed and --input give the same digests
   --scene PATH          open one layout or template by resource path, e.g. UI/EngineShowcase
   --check-data          check the game data and exit
   --bot MODE            play the run through the player's inputs: kite, idle or wander

@@ -38,6 +38,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> assets;  // an existing folder
   std::optional<std::string> scene;             // a resource path such as "UI/EngineShowcase"
   std::optional<int> bench;                     // >= 1 live monsters
+  std::optional<int> digest;                    // >= 1 frames between battlefield digests
   bool debug = false;
   std::optional<std::string> lang;  // "zh" or "en"
   bool checkData = false;

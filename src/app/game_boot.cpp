@@ -18,6 +18,7 @@ bool quitRequested = false;
 
 bool QuitRequested() { return quitRequested; }
 void RequestQuit() { quitRequested = true; }
+void ClearQuitRequest() { quitRequested = false; }
 
 void RegisterGameComponents() {
   RegisterEngineShowcase();

@@ -11,5 +11,7 @@ void BootGame(const CommandLine& commandLine);
 /// current frame.
 bool QuitRequested();
 void RequestQuit();
+/// Forgets a quit request (the process-wide reset).
+void ClearQuitRequest();
 
 }  // namespace dispeller

@@ -15,7 +15,7 @@ Building* BuildingFactory::Product(const std::string& buildingKey, const ParamAr
   }
   auto* building = object->AddComponent<Building>();
   building->Init();
-  building->InitInfo(buildingKey, ParamArg<std::string>(args, 0, ""));
+  building->InitInfo(buildingKey, ParamArg<std::string>(args, 0, "", "BuildingFactory"));
   return building;
 }
 

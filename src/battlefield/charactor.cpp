@@ -20,6 +20,7 @@
 #include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/part_lookup.h"
 #include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
@@ -98,31 +99,18 @@ void Charactor::Init() {
   engine::GameObject* object = gameObject();
   if (!object) return;
 
-  auto findImage = [&](const char* name) -> engine::Ref<engine::Image> {
-    engine::GameObject* child = object->FindChild(name);
-    engine::Image* found = child ? child->GetComponent<engine::Image>() : nullptr;
-    if (!found) {
-      EasyLogger::LogError(std::string("英雄缺少部件：") + name);
-      return {};
-    }
-    return found->RefAs<engine::Image>();
-  };
-  image = findImage("icon");
-  shadow = findImage("shadow");
-  if (engine::GameObject* part = object->FindChild("LevelUpPart")) {
-    if (auto* particles = part->GetComponent<engine::ParticleSystem>())
-      LevelUpPart = particles->RefAs<engine::ParticleSystem>();
-  }
-  if (!LevelUpPart) EasyLogger::LogError("英雄缺少部件：LevelUpPart");
-  engine::GameObject* bar = object->FindChild("HealthBar(Clone)");
+  image = engine::ComponentRefAt<engine::Image>(object, "icon");
+  shadow = engine::ComponentRefAt<engine::Image>(object, "shadow");
+  LevelUpPart = engine::ComponentRefAt<engine::ParticleSystem>(object, "LevelUpPart");
+  engine::GameObject* bar = engine::PartAt(object, "HealthBar(Clone)");
   if (bar && bar->childCount() > 0) {
     engine::GameObject* fill = bar->GetChild(0);
     healthBarRT = fill->ref();
     if (auto* fillImage = fill->GetComponent<engine::Image>())
       healthBar = fillImage->RefAs<engine::Image>();
     healthBarMaxLength = fill->Size().x;
-  } else {
-    EasyLogger::LogError("英雄缺少部件：HealthBar(Clone)");
+  } else if (bar) {
+    EasyLogger::LogError("英雄缺少部件：HealthBar(Clone) 没有血条");
   }
 
   // Each hero image carries its own tint; the hit flash switches it on.
@@ -139,22 +127,23 @@ void Charactor::Init() {
         if (Charactor* hero = self.get()) (hero->*pass)();
       };
     };
-    expFunc = scheduler->JoinPerFrame(entry(&Charactor::ExpPointPass), ActiveType::Pick);
-    dropItemFunc = scheduler->JoinPerFrame(entry(&Charactor::DropItemPass), ActiveType::Pick);
-    chestFunc = scheduler->JoinPerFrame(entry(&Charactor::ChestPass), ActiveType::Pick);
+    expFunc = {scheduler, scheduler->JoinPerFrame(entry(&Charactor::ExpPointPass), ActiveType::Pick)};
+    dropItemFunc = {scheduler,
+                    scheduler->JoinPerFrame(entry(&Charactor::DropItemPass), ActiveType::Pick)};
+    chestFunc = {scheduler, scheduler->JoinPerFrame(entry(&Charactor::ChestPass), ActiveType::Pick)};
     lastAbilityTime = TimeManager::time;
-    haFunc = scheduler->JoinPerFrame(entry(&Charactor::AbilityPass), ActiveType::Charactor);
+    haFunc = {scheduler,
+              scheduler->JoinPerFrame(entry(&Charactor::AbilityPass), ActiveType::Charactor)};
   } else {
     EasyLogger::LogError("英雄无法加入行动调度器：调度器不存在");
     lastAbilityTime = TimeManager::time;
   }
 
-  getHurtListener =
-      GamingEventManager::Instance().RegisterEvent("GetHurt", [self](const ParamArgs& args) {
-        Charactor* hero = self.get();
-        if (!hero || hero->isDeadly) return;
-        hero->Attacked(ParamArg<Monster*>(args, 0, nullptr), kContactKnockBack);
-      });
+  getHurtListener.Listen("GetHurt", [self](const ParamArgs& args) {
+    Charactor* hero = self.get();
+    if (!hero || hero->isDeadly) return;
+    hero->Attacked(ParamArg<Monster*>(args, 0, nullptr, "GetHurt"), kContactKnockBack);
+  });
 
   CurrentHero() = RefAs<Charactor>();
 }
@@ -262,28 +251,23 @@ void Charactor::PlayMove() {
   frameIndex_ = 0;
   lastFrameTime_ = TimeManager::time;
   if (ActiveManager* scheduler = Scheduler()) {
-    moveFunc = scheduler->JoinPerFrame(
-        [self = RefAs<Charactor>()] {
-          if (Charactor* hero = self.get())
-            hero->AnimationPass(hero->walkSprites, hero->walkAnimationUpdateTime);
-        },
-        ActiveType::Charactor);
+    moveFunc = {scheduler, scheduler->JoinPerFrame(
+                               [self = RefAs<Charactor>()] {
+                                 if (Charactor* hero = self.get())
+                                   hero->AnimationPass(hero->walkSprites,
+                                                       hero->walkAnimationUpdateTime);
+                               },
+                               ActiveType::Charactor)};
   }
-  walkSound = AudioManager::Instance().PlaySound("CharactorWalk", true);
+  walkSound.Play("CharactorWalk", true);
   isMoving = true;
 }
 
 void Charactor::StopPlayMove() {
   isMoving = false;
   isPauseSound = false;
-  if (!moveFunc.empty()) {
-    if (ActiveManager* scheduler = Scheduler()) scheduler->RemoveActive(moveFunc);
-    moveFunc.clear();
-  }
-  if (!walkSound.empty()) {
-    AudioManager::Instance().StopSound(walkSound);
-    walkSound.clear();
-  }
+  moveFunc.Remove();
+  walkSound.Stop();
 }
 
 void Charactor::PlayStand() {
@@ -292,33 +276,28 @@ void Charactor::PlayStand() {
   frameIndex_ = 0;
   lastFrameTime_ = TimeManager::time;
   if (ActiveManager* scheduler = Scheduler()) {
-    standFunc = scheduler->JoinPerFrame(
-        [self = RefAs<Charactor>()] {
-          if (Charactor* hero = self.get())
-            hero->AnimationPass(hero->standSprites, hero->standAnimationUpdateTime);
-        },
-        ActiveType::Charactor);
+    standFunc = {scheduler, scheduler->JoinPerFrame(
+                                [self = RefAs<Charactor>()] {
+                                  if (Charactor* hero = self.get())
+                                    hero->AnimationPass(hero->standSprites,
+                                                        hero->standAnimationUpdateTime);
+                                },
+                                ActiveType::Charactor)};
   }
 }
 
-void Charactor::StopPlayStand() {
-  if (standFunc.empty()) return;
-  if (ActiveManager* scheduler = Scheduler()) scheduler->RemoveActive(standFunc);
-  standFunc.clear();
-}
+void Charactor::StopPlayStand() { standFunc.Remove(); }
 
 void Charactor::PauseWalkSound() {
-  if (walkSound.empty()) return;
-  AudioManager::Instance().StopSound(walkSound);
-  walkSound.clear();
+  if (!walkSound.IsPlaying()) return;
+  walkSound.Stop();
   isPauseSound = true;
 }
 
 void Charactor::ResumeWalkSound() {
   if (!isPauseSound) return;
   isPauseSound = false;
-  if (isMoving && walkSound.empty())
-    walkSound = AudioManager::Instance().PlaySound("CharactorWalk", true);
+  if (isMoving && !walkSound.IsPlaying()) walkSound.Play("CharactorWalk", true);
 }
 
 // ---- Pickups ----
@@ -543,20 +522,18 @@ void Charactor::Attacked(engine::Component* item, float) {
     return;
   }
 
-  ActiveManager* scheduler = Scheduler();
-  if (scheduler && !colorFunc.empty()) scheduler->RemoveActive(colorFunc);
-  colorFunc.clear();
+  colorFunc.Remove();
   SetWhite(true);
   if (image) image->tintColor = engine::Color::red();
-  if (scheduler) {
-    colorFunc = scheduler->JoinOneShot(
-        [self = RefAs<Charactor>()] {
-          Charactor* hero = self.get();
-          if (!hero) return;
-          hero->colorFunc.clear();
-          hero->SetWhite(false);
-        },
-        ActiveType::Attacked, kHitFlashTime);
+  if (ActiveManager* scheduler = Scheduler()) {
+    colorFunc = {scheduler, scheduler->JoinOneShot(
+                                [self = RefAs<Charactor>()] {
+                                  Charactor* hero = self.get();
+                                  if (!hero) return;
+                                  hero->colorFunc.Release();  // this entry ends by its timing
+                                  hero->SetWhite(false);
+                                },
+                                ActiveType::Attacked, kHitFlashTime)};
   }
 }
 
@@ -604,9 +581,8 @@ void Charactor::FakeDead() {
   if (EquipmentManager::HasInstance()) EquipmentManager::Instance().LateUpdateSkillRange(2);
   SetWhite(false);
   StartFades();
-  if (ActiveManager* scheduler = Scheduler())
-    for (const std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
-      scheduler->SleepActive(*key);
+  for (const ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
+    routine->Sleep();
 }
 
 int32_t Charactor::AddEquipment(Equipment* item, int32_t level) {
@@ -636,9 +612,8 @@ void Charactor::Rebirth() {
   }
   if (engine::Image* under = shadow.get()) under->color.a = 1;
   if (MySceneManager* scene = MySceneManager::Instance()) scene->RemoveRebirthSign();
-  if (ActiveManager* scheduler = Scheduler())
-    for (const std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
-      scheduler->AwakeActive(*key);
+  for (const ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
+    routine->Awake();
   // The fall's delayed aura rebuild comes due in the same pass as a free revival but in an
   // earlier lane, while the hero still lies dead, and so makes no aura: rebuild it now.
   if (EquipmentManager::HasInstance()) EquipmentManager::Instance().UpdateSkillRange();
@@ -658,6 +633,7 @@ void Charactor::Dead() {
   }(this));
 }
 
+// Empty on purpose: the run level lives in `PlayerProperty`; kept for the unit interface.
 void Charactor::LevelUp() {}
 
 void Charactor::Revive() {
@@ -676,11 +652,7 @@ void Charactor::PlayLevelUp() {
 // ---- Disposal and hooks ----
 
 void Charactor::RemoveRoutines() {
-  ActiveManager* scheduler = Scheduler();
-  for (std::string* key : {&expFunc, &dropItemFunc, &chestFunc, &haFunc}) {
-    if (scheduler && !key->empty()) scheduler->RemoveActive(*key);
-    key->clear();
-  }
+  for (ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc}) routine->Remove();
 }
 
 void Charactor::Dispose(bool dispose) {
@@ -692,21 +664,12 @@ void Charactor::Dispose(bool dispose) {
 void Charactor::Dispose() { Dispose(true); }
 
 void Charactor::OnDestroy() {
-  if (!getHurtListener.empty()) {
-    GamingEventManager::Instance().CancleRegisterEvent("GetHurt", getHurtListener);
-    getHurtListener.clear();
-  }
-  // Nothing of a destroyed hero may run again.
+  getHurtListener.Cancel();
+  // Nothing of a destroyed hero may run or sound again; the handles would see to it when the
+  // component is freed, but that may be later than its destruction.
   RemoveRoutines();
-  ActiveManager* scheduler = Scheduler();
-  for (std::string* key : {&moveFunc, &standFunc, &colorFunc}) {
-    if (scheduler && !key->empty()) scheduler->RemoveActive(*key);
-    key->clear();
-  }
-  if (!walkSound.empty()) {
-    AudioManager::Instance().StopSound(walkSound);
-    walkSound.clear();
-  }
+  for (ActiveHandle* entry : {&moveFunc, &standFunc, &colorFunc}) entry->Remove();
+  walkSound.Stop();
 }
 
 Charactor* Charactor::Current() { return CurrentHero().get(); }

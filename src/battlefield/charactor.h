@@ -6,6 +6,9 @@
 
 #include "battlefield/unit.h"
 #include "battlefield/unit_prop.h"
+#include "frame/active_handle.h"
+#include "frame/event_listener_handle.h"
+#include "ui/owned_sound.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
@@ -113,10 +116,10 @@ class Charactor : public Unit {
   std::vector<engine::Ref<engine::GameObject>> RemovingDropItems;
   /// Game time of the last regeneration tick.
   float lastAbilityTime = 0;
-  /// Scheduler keys of the four per-pass routines.
-  std::string expFunc, dropItemFunc, chestFunc, haFunc;
-  /// Key of the "GetHurt" listener.
-  std::string getHurtListener;
+  /// Scheduler entries of the four per-pass routines.
+  ActiveHandle expFunc, dropItemFunc, chestFunc, haFunc;
+  /// The "GetHurt" listener.
+  EventListenerHandle getHurtListener;
   /// Animation frames ("character/" + key + "/" + name).
   std::vector<std::shared_ptr<engine::Sprite>> walkSprites;
   std::vector<std::shared_ptr<engine::Sprite>> standSprites;
@@ -125,14 +128,14 @@ class Charactor : public Unit {
   float standAnimationUpdateTime = 0.2f;
   /// True while the walking animation runs.
   bool isMoving = false;
-  /// Scheduler keys of the two animation routines.
-  std::string moveFunc, standFunc;
-  /// Key of the looping footstep sound; empty when none plays.
-  std::string walkSound;
+  /// Scheduler entries of the two animation routines.
+  ActiveHandle moveFunc, standFunc;
+  /// The looping footstep sound while it plays.
+  OwnedSound walkSound;
   /// True when the footsteps were stopped by a pause of the game clock.
   bool isPauseSound = false;
-  /// Scheduler key of the pending end of the hit flash.
-  std::string colorFunc;
+  /// Scheduler entry of the pending end of the hit flash.
+  ActiveHandle colorFunc;
   /// False while the hurt sound plays.
   bool isHurtSoundOver = true;
 

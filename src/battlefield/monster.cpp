@@ -20,6 +20,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/sprite_animator.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/part_lookup.h"
 #include "profile/game_settings.h"
 #include "profile/statistics.h"
 #include "ui/audio_manager.h"
@@ -32,11 +33,6 @@ constexpr const char* kMonsterTable = "monster";
 constexpr const char* kHealthBarTemplate = "Prefabs/Item/BossHealthBar";
 constexpr const char* kHealthBarName = "BossHealthBar(Clone)";
 
-template <class T>
-T* ChildComponent(engine::GameObject* root, std::string_view child) {
-  engine::GameObject* object = root ? root->FindChild(child) : nullptr;
-  return object ? object->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -46,22 +42,14 @@ Monster::~Monster() = default;
 
 void Monster::Init() {
   engine::GameObject* object = gameObject();
-  if (auto* icon = ChildComponent<engine::Image>(object, "icon")) {
+  if (auto* icon = engine::ComponentAt<engine::Image>(object, "icon")) {
     image = icon->RefAs<engine::Image>();
     ImagePos = icon->gameObject()->rect.anchoredPosition;
     // The picture's own tint, starting off.
     icon->flatTint = false;
-  } else {
-    EasyLogger::LogError("怪物模板缺少子物体 icon：" + object->name);
   }
-  if (auto* picture = ChildComponent<engine::Image>(object, "shadow"))
-    shadow = picture->RefAs<engine::Image>();
-  else
-    EasyLogger::LogError("怪物模板缺少子物体 shadow：" + object->name);
-  if (engine::GameObject* effect = object->FindChild("death"))
-    death = effect->ref();
-  else
-    EasyLogger::LogError("怪物模板缺少子物体 death：" + object->name);
+  shadow = engine::ComponentRefAt<engine::Image>(object, "shadow");
+  if (engine::GameObject* effect = engine::PartAt(object, "death")) death = effect->ref();
   if (auto* animator = object->GetComponentInChildren<engine::SpriteAnimator>(true))
     animator_ = animator->RefAs<engine::SpriteAnimator>();
 

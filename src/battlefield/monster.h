@@ -121,6 +121,7 @@ class Monster : public Unit, public IAttackTarget {
   /// with `ChestProbabilly`, otherwise an experience point of `ExpDrop`), and the death effect
   /// (deferred until the frost ends for a frozen monster).
   void Dead() override;
+  /// Empty on purpose: monsters neither level, revive nor stop an animation of their own.
   void LevelUp() override {}
   void Revive() override {}
   void StopPlayMove() {}

@@ -19,13 +19,13 @@ Monster* MonsterFactory::Product(const std::string& monsterKey, const ParamArgs&
   auto* monster = object->AddComponent<Monster>();
   monster->Init();
 
-  const std::string objKey = ParamArg<std::string>(args, 0, "");
+  const std::string objKey = ParamArg<std::string>(args, 0, "", "MonsterFactory");
   const MonsterProp* props = nullptr;
   std::shared_ptr<MonsterProp> shared;
   if (args.size() > 1) {
     props = std::any_cast<MonsterProp>(&args[1]);
     if (!props) {
-      shared = ParamArg<std::shared_ptr<MonsterProp>>(args, 1, nullptr);
+      shared = ParamArg<std::shared_ptr<MonsterProp>>(args, 1, nullptr, "MonsterFactory");
       props = shared.get();
     }
     if (!props)

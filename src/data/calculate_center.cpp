@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numbers>
 
 #include "data/game_config_manager.h"
@@ -30,14 +31,22 @@ int32_t SaturatingSum(int64_t value) {
 }
 }  // namespace
 
-CalculateCenter& CalculateCenter::Instance() {
-  static CalculateCenter instance = [] {
-    CalculateCenter created;
-    created.Init();
-    return created;
-  }();
+namespace {
+std::unique_ptr<CalculateCenter>& InstanceSlot() {
+  static std::unique_ptr<CalculateCenter> instance;
   return instance;
 }
+}  // namespace
+
+CalculateCenter& CalculateCenter::Instance() {
+  if (!InstanceSlot()) {
+    InstanceSlot() = std::make_unique<CalculateCenter>();
+    InstanceSlot()->Init();
+  }
+  return *InstanceSlot();
+}
+
+void CalculateCenter::DropInstance() { InstanceSlot().reset(); }
 
 void CalculateCenter::SetStatisticsSource(StatisticsSource source) { Source() = std::move(source); }
 bool CalculateCenter::HasStatisticsSource() { return static_cast<bool>(Source()); }

@@ -28,6 +28,8 @@ class CalculateCenter {
 
   /// The single instance, created (and its experience curve read) on first use.
   static CalculateCenter& Instance();
+  /// Forgets the instance; the next `Instance()` reads the curve again (the process-wide reset).
+  static void DropInstance();
 
   /// Installs the source of the hero's statistics (the run's experience manager does so);
   /// an empty source means no statistics, all zero.

@@ -181,6 +181,7 @@ void ActiveManager::StartUpdate() { TimeManager::Instance().StartUpdate(); }
 void ActiveManager::OnGameEnd() {
   DestroyAllActive();
   ActiveKey = 0;
+  ++runNumber_;
 }
 
 void ActiveManager::DestroyAllActive() {

@@ -80,6 +80,9 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   void AddTimeUpdate(std::function<void()> action) { TimeAction = std::move(action); }
   /// End of a run: every lane emptied without `onRemove`, keys restart at "0".
   void OnGameEnd();
+  /// Counts the runs (`OnGameEnd` calls): a key is only meaningful in the run it was made in,
+  /// since the next run hands out the same texts again (`ActiveHandle` relies on this).
+  uint64_t RunNumber() const { return runNumber_; }
   void DestroyAllActive();
   /// "Create : 2, Skill : 14, LateDo : 3, " — lanes with entries, in enumeration order.
   std::string GetAllActives() const;
@@ -132,6 +135,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   std::vector<Owned> spare_;
   int passDepth_ = 0;
   uint64_t passCount_ = 0;
+  uint64_t runNumber_ = 0;
 };
 
 }  // namespace dispeller

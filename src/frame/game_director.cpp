@@ -2,23 +2,17 @@
 
 #include <algorithm>
 
-#include "battlefield/my_scene_manager.h"
-#include "battlefield/player_property.h"
-#include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/game_manager.h"
 #include "frame/gaming_event_manager.h"
+#include "frame/run_reset.h"
 #include "frame/time_manager.h"
 #include "frame/update_manager.h"
 #include "profile/player.h"
-#include "profile/statistics.h"
-#include "progression/bonus.h"
-#include "progression/gaming_data_manager.h"
 #include "services/sdk.h"
 #include "ui/audio_manager.h"
 #include "ui/ui_manager.h"
 #include "ui/view_ani_type.h"
-#include "weapons/equipment_manager.h"
 
 namespace dispeller {
 
@@ -36,8 +30,8 @@ void GameDirector::Start() {
 }
 
 void GameDirector::OnGameOver(const ParamArgs& args) {
-  const bool won = ParamArg(args, 0, false);
-  const bool fakeDeath = ParamArg(args, 1, false);
+  const bool won = ParamArg(args, 0, false, "GameOver");
+  const bool fakeDeath = ParamArg(args, 1, false, "GameOver");
   // The end of a run is handled once: a second "GameOver" (a test key, a late death) while the
   // end screen is up, or once the run is being torn down, changes nothing.
   if (tearingDown_ || UIManager::Instance().IsShowing("ChapterEndView")) {
@@ -60,8 +54,8 @@ void GameDirector::OnGameOver(const ParamArgs& args) {
 }
 
 void GameDirector::OnGameEnd(const ParamArgs& args) {
-  isRetry = ParamArg(args, 0, false);
-  EndGame(isRetry, ParamArg(args, 1, false));
+  isRetry = ParamArg(args, 0, false, "GameEnd");
+  EndGame(isRetry, ParamArg(args, 1, false, "GameEnd"));
 }
 
 void GameDirector::EndGame(bool retry, bool isVictory) {
@@ -73,18 +67,8 @@ void GameDirector::EndGame(bool retry, bool isVictory) {
 
 void GameDirector::Teardown(bool isVictory) {
   tearingDown_ = false;
-  // Strict order: views first, then the per-run managers, then the profile.
-  UIManager::Instance().DestroyAllView();
-  if (EquipmentManager::HasInstance()) EquipmentManager::Instance().OnGameEnd();
-  if (Bonus::HasInstance()) Bonus::Instance().OnGameEnd();
-  PlayerProperty::Instance().OnGameEnd();
-  if (GamingDataManager::HasInstance()) GamingDataManager::Instance().OnGameEnd();
-  TimeManager::Instance().OnGameEnd();
-  UpdateManager::Instance()->OnGameEnd();
-  ActiveManager::Instance()->OnGameEnd();
-  Statistics::SavePlayer();
-  Statistics::OnGameEnd();
-  MySceneManager::Instance()->OnGameEnd();
+  // Strict order: views and the per-run managers, then the profile.
+  ResetRunState(RunFigures::Save);
   Player::Instance().Save();
   if (isRetry) {
     GameManager::Instance()->StartGame(chapter);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 namespace dispeller {
@@ -13,14 +14,25 @@ class LazySingleton {
   static T& Instance() {
     if (!instance_) {
       instance_.reset(new T());
+      number_ = ++made_;
       if constexpr (requires(T & t) { t.Init(); }) instance_->Init();
     }
     return *instance_;
   }
   static bool HasInstance() { return instance_ != nullptr; }
+  /// Which instance is current: 1 for the first one made, 2 for the next, ...; 0 while there is
+  /// none. Lets a key holder tell the instance that gave it its key from a later one, which may
+  /// hand out the same keys (and even sit at the same address).
+  static uint64_t InstanceNumber() { return instance_ ? number_ : 0; }
   /// Forgets the instance so the next run gets a fresh one. The old object lives on until the
   /// next drop, so a manager may drop itself from inside its own `OnGameEnd()`.
   static void DropInstance() { retired_ = std::move(instance_); }
+  /// Destroys the instance and any retired one at once (the process-wide reset); never call it
+  /// from inside the object.
+  static void DestroyNow() {
+    instance_.reset();
+    retired_.reset();
+  }
 
  protected:
   LazySingleton() = default;
@@ -28,6 +40,8 @@ class LazySingleton {
  private:
   static inline std::unique_ptr<T> instance_;
   static inline std::unique_ptr<T> retired_;
+  static inline uint64_t made_ = 0;
+  static inline uint64_t number_ = 0;
 };
 
 }  // namespace dispeller

@@ -19,6 +19,12 @@ class Singleton {
   /// Forgets the instance so the next `Instance()` makes a fresh one (per-run resets, tests).
   /// The old object lives on until the next call, so it may be called from inside the object.
   static void DestroyInstance() { retired_ = std::move(instance_); }
+  /// Destroys the instance and any retired one at once (the process-wide reset); never call it
+  /// from inside the object.
+  static void DestroyNow() {
+    instance_.reset();
+    retired_.reset();
+  }
 
  protected:
   Singleton() = default;

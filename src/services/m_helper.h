@@ -11,7 +11,8 @@ class MHelper {
   /// A routine that calls `callback` now and then every `interval` seconds of engine time until
   /// it returns true; each try is logged.
   static engine::Routine WaitUntil(std::function<bool()> callback, float interval);
-  /// Opens the store page of the app on phones; nothing on the desktop.
+  /// Opens the store page of the app on phones; empty on purpose on the desktop, which has no
+  /// store.
   virtual void Apprais() {}
 };
 

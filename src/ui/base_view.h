@@ -48,9 +48,9 @@ class BaseView : public engine::Component {
   virtual void CloseSelf();
   /// `UIManager::CloseViewAni(viewName, type)`.
   virtual void CloseSelfAni(ViewAniType type);
-  /// After the open animation.
+  /// After the open animation. Empty on purpose: a hook for the views that need it.
   virtual void OnOpenAniComplete() {}
-  /// After the close animation, and right after `Close` in a plain closing.
+  /// After the close animation, and right after `Close` in a plain closing. Empty on purpose.
   virtual void OnCloseAniComplete() {}
 
   /// Whether keyboard and controller focus moves between this view's buttons. Views that only

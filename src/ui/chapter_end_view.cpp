@@ -5,6 +5,7 @@
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/part_lookup.h"
 #include "profile/statistics.h"
 #include "ui/audio_manager.h"
 #include "ui/engine_time_delay.h"
@@ -12,12 +13,6 @@
 
 namespace dispeller {
 namespace {
-
-template <class T>
-T* ChildComponent(engine::GameObject* parent, const char* name) {
-  engine::GameObject* child = parent ? parent->FindChild(name) : nullptr;
-  return child ? child->GetComponent<T>() : nullptr;
-}
 
 // Opacity 0 now, then up to 1 over `duration` once `delay` has passed.
 void FadeIn(engine::Graphic* graphic, float delay, float duration) {
@@ -40,8 +35,8 @@ void ChapterEndView::Open(const ParamArgs& args) {
   SetInteractable(Btn_Continue, true);
   SetInteractable(Btn_Home, true);
   SetInteractable(Btn_Rebirth, true);
-  isVictory = ParamArg<bool>(args, 0, false);
-  isFakeDeath = ParamArg<bool>(args, 1, false);
+  isVictory = ParamArg<bool>(args, 0, false, "ChapterEndView");
+  isFakeDeath = ParamArg<bool>(args, 1, false, "ChapterEndView");
   SetActive(Img_Victory, false);
   SetActive(Img_Fail, false);
   SetActive(StatisticLayout, false);
@@ -64,8 +59,7 @@ void ChapterEndView::PrepareContents() {
   titieImage = title && title->GetComponent<engine::Image>()
                    ? title->GetComponent<engine::Image>()->RefAs<engine::Image>()
                    : engine::Ref<engine::Image>();
-  auto* text = ChildComponent<engine::Text>(title, "Text");
-  titieText = text ? text->RefAs<engine::Text>() : engine::Ref<engine::Text>();
+  titieText = engine::ComponentRefAt<engine::Text>(title, "Text");
   SetActive(StatisticLayout, true);
   StatisticItems = {StatisticItem_Coin, StatisticItem_Kill, StatisticItem_Time, StatisticItem_Level};
 
@@ -75,7 +69,7 @@ void ChapterEndView::PrepareContents() {
                                  "×" + std::to_string(figures.KillMonster), figures.SurvivalTimeStr,
                                  std::to_string(figures.EndLevel)};
   for (size_t i = 0; i < StatisticItems.size(); ++i)
-    if (auto* num = ChildComponent<engine::Text>(StatisticItems[i].get(), "Txt_Num")) num->text = numbers[i];
+    if (auto* num = engine::ComponentAt<engine::Text>(StatisticItems[i].get(), "Txt_Num")) num->text = numbers[i];
 }
 
 void ChapterEndView::PlayReveal() {
@@ -92,9 +86,9 @@ void ChapterEndView::PlayReveal() {
   for (size_t i = 0; i < StatisticItems.size(); ++i) {
     engine::GameObject* item = StatisticItems[i].get();
     const float at = 0.6f + 0.2f * static_cast<float>(i);
-    FadeIn(ChildComponent<engine::Image>(item, "Img_Icon"), at, 0.1f);
-    FadeIn(ChildComponent<engine::Text>(item, "Txt_Name"), at, 0.1f);
-    if (auto* num = ChildComponent<engine::Text>(item, "Txt_Num")) {
+    FadeIn(engine::ComponentAt<engine::Image>(item, "Img_Icon"), at, 0.1f);
+    FadeIn(engine::ComponentAt<engine::Text>(item, "Txt_Name"), at, 0.1f);
+    if (auto* num = engine::ComponentAt<engine::Text>(item, "Txt_Num")) {
       FadeIn(num, at + 0.1f, 0.1f);
       num->gameObject()->rect.localScale = {3, 1, 1};
       engine::Tweens::ScaleX(num->gameObject(), 1, 0.15f).SetDelay(at + 0.1f);

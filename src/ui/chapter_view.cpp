@@ -21,7 +21,7 @@ void ChapterView::FadeTitle(float to, float duration) {
 void ChapterView::Open(const ParamArgs& args) {
   if (auto* input = inputGroup.get()) input->interactable = input->blocksRaycasts = true;
   gameObject()->SetActive(true);
-  const int chapter = ParamArg<int>(args, 0, 1);
+  const int chapter = ParamArg<int>(args, 0, 1, "ChapterView");
   if (auto* title = Txt_Title.get()) title->text = engine::Strings::Format("chapter.name", {std::to_string(chapter)});
   if (auto* sub = Txt_SubTitle.get()) sub->text = engine::Strings::Format("chapter.subtitle", {std::to_string(chapter)});
   if (auto* group = titleGroup.get()) group->alpha = 0;

@@ -25,7 +25,7 @@ void ConfirmView::Awake() {
 }
 
 void ConfirmView::Open(const ParamArgs& args) {
-  if (auto* text = Txt_Message.get()) text->text = ParamArg<std::string>(args, 0, "");
+  if (auto* text = Txt_Message.get()) text->text = ParamArg<std::string>(args, 0, "", "ConfirmView");
   onConfirm_ = nullptr;
   if (auto* group = inputGroup.get()) group->interactable = group->blocksRaycasts = true;
   gameObject()->SetActive(true);

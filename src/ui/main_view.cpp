@@ -118,8 +118,8 @@ void MainView::OnStartClicked() {
 void MainView::Open(const ParamArgs& args) {
   gameObject()->SetActive(true);
   if (auto* start = Btn_Start.get()) start->interactable = true;
-  if (!args.empty()) chapter = ParamArg<int>(args, 0, chapter);
-  if (args.size() >= 2) isVictoy = ParamArg<bool>(args, 1, isVictoy);
+  if (!args.empty()) chapter = ParamArg<int>(args, 0, chapter, "MainView");
+  if (args.size() >= 2) isVictoy = ParamArg<bool>(args, 1, isVictoy, "MainView");
   if (auto* arrow = DownArrow.get()) arrow->SetActive(!isVictoy);
   SelectTag(1);
   FillSkillInfo();

@@ -25,7 +25,7 @@ void MapView::Open(const ParamArgs& args) {
   gameObject()->SetActive(true);
   if (auto* c = canvas.get()) c->renderMode = engine::RenderMode::WorldSpace;
   if (auto* ground = background.get())
-    ground->texture = engine::Resources::LoadSprite(GroundPath(ParamArg<int>(args, 0, 1)));
+    ground->texture = engine::Resources::LoadSprite(GroundPath(ParamArg<int>(args, 0, 1, "MapView")));
 }
 
 void MapView::Close() { gameObject()->SetActive(false); }

@@ -16,6 +16,7 @@
 #include "platform/engine/strings.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween.h"
+#include "platform/engine/part_lookup.h"
 #include "progression/gaming_data_manager.h"
 #include "ui/audio_manager.h"
 #include "ui/display_texts.h"
@@ -46,11 +47,6 @@ void StopEffect(engine::GameObject* holder) {
   if (auto* effect = holder->GetComponentInChildren<engine::ParticleSystem>(true)) effect->Stop();
 }
 
-template <class T>
-T* ChildComponent(engine::GameObject* parent, const char* name) {
-  engine::GameObject* child = parent ? parent->FindChild(name) : nullptr;
-  return child ? child->GetComponent<T>() : nullptr;
-}
 
 }  // namespace
 
@@ -70,7 +66,7 @@ void OpenChestView::Open(const ParamArgs& args) {
   for (const auto* chest : {&ChestOpen_gold, &ChestClose_gold, &ChestOpen_normal, &ChestClose_normal})
     SetActive(*chest, false);
 
-  chestType = ParamArg<int32_t>(args, 0, kNormalChest);
+  chestType = ParamArg<int32_t>(args, 0, kNormalChest, "OpenChestView");
   if (chestType != kGoldChest && chestType != kNormalChest) {
     EasyLogger::LogError("宝箱类型无效：" + std::to_string(chestType) + "，按普通宝箱打开");
     chestType = kNormalChest;
@@ -178,8 +174,8 @@ void OpenChestView::CreateASkillItem(EquipmentType type, bool isEvolution, int32
   else
     roster.UpgradeEquipment(type);
 
-  if (auto* name = ChildComponent<engine::Text>(slot, "Txt_Name")) name->text = DisplayTexts::WeaponName(type);
-  if (auto* level = ChildComponent<engine::Text>(slot, "Txt_Level"))
+  if (auto* name = engine::ComponentAt<engine::Text>(slot, "Txt_Name")) name->text = DisplayTexts::WeaponName(type);
+  if (auto* level = engine::ComponentAt<engine::Text>(slot, "Txt_Level"))
     level->text = isEvolution ? engine::Strings::Get("chest.evolved")
                               : engine::Strings::Format("chest.levelChange",
                                                         {std::to_string(levelBefore),

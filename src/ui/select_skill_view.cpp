@@ -8,6 +8,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
+#include "platform/engine/part_lookup.h"
 #include "platform/engine/strings.h"
 #include "progression/bonus.h"
 #include "progression/gaming_data_manager.h"
@@ -25,28 +26,25 @@ namespace {
 
 constexpr float kUnselectedAlpha = 0.5f;
 
-engine::GameObject* Child(engine::GameObject* parent, std::string_view name) {
-  return parent ? parent->FindDeep(name) : nullptr;
+// Parts of a card by their path under it ("Txt_Name/UpgradeLevel").
+constexpr const char* kUpgradeLevel = "Txt_Name/UpgradeLevel";
+constexpr const char* kUpgradeRow = "UpgradeList/UpgradeItem";
+
+void SetActive(engine::GameObject* parent, std::string_view path, bool active) {
+  if (engine::GameObject* object = engine::PartAt(parent, path)) object->SetActive(active);
 }
 
-void SetActive(engine::GameObject* parent, std::string_view name, bool active) {
-  if (engine::GameObject* object = Child(parent, name)) object->SetActive(active);
+void SetText(engine::GameObject* parent, std::string_view path, const std::string& text) {
+  if (auto* label = engine::ComponentAt<engine::Text>(parent, path)) label->text = text;
 }
 
-void SetText(engine::GameObject* parent, std::string_view name, const std::string& text) {
-  if (engine::GameObject* object = Child(parent, name))
-    if (auto* label = object->GetComponent<engine::Text>()) label->text = text;
-}
-
-void SetIcon(engine::GameObject* parent, std::string_view name,
+void SetIcon(engine::GameObject* parent, std::string_view path,
              std::shared_ptr<engine::Sprite> sprite) {
-  if (engine::GameObject* object = Child(parent, name))
-    if (auto* image = object->GetComponent<engine::Image>()) image->sprite = std::move(sprite);
+  if (auto* image = engine::ComponentAt<engine::Image>(parent, path)) image->sprite = std::move(sprite);
 }
 
 void SetBgAlpha(engine::GameObject* card, float alpha) {
-  if (engine::GameObject* bg = Child(card, "Bg"))
-    if (auto* image = bg->GetComponent<engine::Image>()) image->color.a = alpha;
+  if (auto* image = engine::ComponentAt<engine::Image>(card, "Bg")) image->color.a = alpha;
 }
 
 // Seconds of a millisecond value in the general decimal form (1500 gives "1.5").
@@ -190,7 +188,7 @@ engine::GameObject* SelectSkillView::CloneCard() {
   engine::GameObject* card = CopyTemplatePart(LayoutPath(), *gameObject(), *templateCard, layout);
   if (!card) return nullptr;
   card->rect = templateCard->rect;
-  SetActive(card, "UpgradeItem", false);
+  SetActive(card, kUpgradeRow, false);
   card->SetActive(true);
   return card;
 }
@@ -203,7 +201,7 @@ engine::GameObject* SelectSkillView::CreateASkillItem(EquipmentType type, bool i
   if (!card) return nullptr;
   const int32_t level = roster.GetEquipmentLevel(type);
   const int32_t max = roster.GetEquipmentMaxLevel(type);
-  engine::GameObject* upgradeLevel = Child(card, "UpgradeLevel");
+  engine::GameObject* upgradeLevel = engine::PartAt(card, kUpgradeLevel);
   SetActive(upgradeLevel, "Img_EvolutionIcon", false);
   if (isUpgrade) {
     SetActive(card, "Img_Up", level + 1 < max);
@@ -214,7 +212,7 @@ engine::GameObject* SelectSkillView::CreateASkillItem(EquipmentType type, bool i
     SetText(upgradeLevel, "Txt_Before", std::to_string(level));
     SetText(upgradeLevel, "Txt_After", std::to_string(level + 1));
     SetActive(upgradeLevel, "Txt_MAX", level + 1 == max);
-    CreateUpgradeInfoUI(type, Child(card, "UpgradeList"), card);
+    CreateUpgradeInfoUI(type, engine::PartAt(card, "UpgradeList"), card);
   } else {
     SetActive(card, "Img_Up", false);
     SetActive(card, "UpgradeList", false);
@@ -237,7 +235,7 @@ void SelectSkillView::CreateUpgradeInfoUI(EquipmentType type, engine::GameObject
                                           engine::GameObject* UIObject) {
   EquipmentManager& roster = EquipmentManager::Instance();
   Equipment* slot = roster.GetEquipment(type);
-  engine::GameObject* rowTemplate = SkillItem.get() ? Child(SkillItem.get(), "UpgradeItem")
+  engine::GameObject* rowTemplate = SkillItem.get() ? engine::PartAt(SkillItem.get(), kUpgradeRow)
                                                     : nullptr;
   if (!slot || !layout || !UIObject || !rowTemplate) return;
   const int32_t level = roster.GetEquipmentLevel(type);
@@ -272,7 +270,7 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
   if (!card) return nullptr;
   const int32_t level = bonus.GetBonusLevel(type);
   const int32_t max = bonus.GetBonusMaxLevel(type);
-  engine::GameObject* upgradeLevel = Child(card, "UpgradeLevel");
+  engine::GameObject* upgradeLevel = engine::PartAt(card, kUpgradeLevel);
   SetActive(upgradeLevel, "Img_EvolutionIcon", false);
   if (isUpgrade) {
     SetActive(card, "Img_Up", true);
@@ -294,7 +292,7 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
       for (const char* part : {"Txt_Lv", "Txt_Before", "Txt_After", "Txt_MAX", "Img_Arrow"})
         SetActive(upgradeLevel, part, false);
       SetActive(upgradeLevel, "Img_EvolutionIcon", true);
-      if (engine::GameObject* mark = Child(upgradeLevel, "Img_EvolutionIcon"))
+      if (engine::GameObject* mark = engine::PartAt(upgradeLevel, "Img_EvolutionIcon"))
         mark->rect.anchoredPosition.x = 0;
       SetIcon(upgradeLevel, "Img_EvolutionIcon", roster.GetSprite(weapon));
     }
@@ -305,9 +303,9 @@ engine::GameObject* SelectSkillView::CreateABonusItem(BonusType type, bool isUpg
   SetText(card, "Txt_Description",
           DisplayTexts::StatEffect(stat, bonus.GetBonusUpgradedData(type) - bonus.GetBonusData(type)));
   SetActive(card, "Txt_Description", false);
-  if (engine::GameObject* list = Child(card, "UpgradeList")) {
+  if (engine::GameObject* list = engine::PartAt(card, "UpgradeList")) {
     list->SetActive(true);
-    engine::GameObject* rowTemplate = SkillItem.get() ? Child(SkillItem.get(), "UpgradeItem")
+    engine::GameObject* rowTemplate = SkillItem.get() ? engine::PartAt(SkillItem.get(), kUpgradeRow)
                                                       : nullptr;
     if (engine::GameObject* row = rowTemplate ? CopyTemplatePart(LayoutPath(), *gameObject(),
                                                                  *rowTemplate, list)
@@ -341,7 +339,7 @@ void SelectSkillView::SelectCard(engine::GameObject* card, EquipmentType equipme
   SetInteractable(Btn_Select, true);
   AudioManager::Instance().PlaySound("ButtonClip");
   ReSelect();
-  engine::GameObject* bg = Child(card, "Bg");
+  engine::GameObject* bg = engine::PartAt(card, "Bg");
   if (engine::GameObject* marker = Choose.get(); marker && bg && marker->parent()) {
     // The cards may not have been laid out yet this frame.
     if (auto* layout = SkillItemsLayout.get() ? SkillItemsLayout->GetComponent<engine::LayoutGroup>()
@@ -402,7 +400,7 @@ void SelectSkillView::OnRerandomClicked() {
     // The advert may pay after the choice was made or the run ended; then there is nothing to
     // redraw.
     if (!view || view->isUpgraded) return;
-    EasyLogger::Log("111");
+    EasyLogger::Log("111");  // kept on purpose: the log marks a paid reroll
     view->ClearSkillUpgrades();
     view->RandomSkillUpgrades(3);
   });

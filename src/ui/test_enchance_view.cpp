@@ -5,6 +5,7 @@
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
+#include "platform/engine/part_lookup.h"
 #include "platform/engine/strings.h"
 #include "profile/enchance.h"
 #include "profile/player.h"
@@ -16,13 +17,6 @@ constexpr engine::Color kBuyable{1, 1, 1, 1};
 constexpr engine::Color kUnavailable{0.45f, 0.45f, 0.5f, 1};
 constexpr engine::Color kPriceAffordable{1, 1, 1, 1};
 constexpr engine::Color kPriceTooHigh{1, 0.55f, 0.55f, 1};
-
-template <class T>
-engine::Ref<T> ChildComponent(engine::GameObject* parent, const char* childName) {
-  engine::GameObject* child = parent ? parent->FindChild(childName) : nullptr;
-  T* component = child ? child->GetComponent<T>() : nullptr;
-  return component ? component->template RefAs<T>() : engine::Ref<T>();
-}
 
 int32_t Coin() { return Player::Instance().playerInfo.Coin; }
 }  // namespace
@@ -42,17 +36,18 @@ void TestEnchanceView::Awake() {
     item.EnchanceName = root->name;
     if (!Enchance::GetEnchanceType(item.EnchanceName))
       EasyLogger::LogError("强化界面：条目名不是强化类型：" + item.EnchanceName);
-    item.Img_Icon = ChildComponent<engine::Image>(root, "Img_Icon");
-    item.btn_increase = ChildComponent<engine::Button>(root, "Button1");
-    item.btn_reduce = ChildComponent<engine::Button>(root, "Button2");
-    item.txt_level = ChildComponent<engine::Text>(root, "Level");
-    item.txt_info = ChildComponent<engine::Text>(root, "Info");
+    item.Img_Icon = engine::ComponentRefAt<engine::Image>(root, "Img_Icon");
+    item.btn_increase = engine::ComponentRefAt<engine::Button>(root, "Button1");
+    // The shipped screen sells levels only; a layout may add the lowering button.
+    item.btn_reduce = engine::OptionalComponentRefAt<engine::Button>(root, "Button2");
+    item.txt_level = engine::ComponentRefAt<engine::Text>(root, "Level");
+    item.txt_info = engine::ComponentRefAt<engine::Text>(root, "Info");
     if (engine::Button* increase = item.btn_increase.get())
-      item.txt_IncreaseButton = ChildComponent<engine::Text>(increase->gameObject(), "Text");
+      item.txt_IncreaseButton = engine::ComponentRefAt<engine::Text>(increase->gameObject(), "Text");
     // The value is what one bought level gives; most enhancements give it again at every hero
     // level of a run, the amount and the revivals only once.
     const bool perHeroLevel = item.EnchanceName != "Copy" && item.EnchanceName != "Rebirth";
-    if (auto caption = ChildComponent<engine::Text>(root, "Caption_Info"); caption.get())
+    if (auto caption = engine::ComponentRefAt<engine::Text>(root, "Caption_Info"); caption.get())
       caption->SetKey(perHeroLevel ? "enchance.perHeroLevel.caption" : "enchance.bonus");
     EnchanceUIItems.push_back(std::move(item));
   }

@@ -42,11 +42,11 @@ void BoneFragmentSkill::Send(Unit* /*sponsor*/, engine::Vector2 startPos,
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
   engine::Ref<BoneFragmentSkill> self = RefAs<BoneFragmentSkill>();
-  funcKey = scheduler->JoinPerFrame(
-      [self] {
-        if (BoneFragmentSkill* fragment = self.get()) fragment->Tick();
-      },
-      ActiveType::Skill);
+  funcKey = {scheduler, scheduler->JoinPerFrame(
+                            [self] {
+                              if (BoneFragmentSkill* fragment = self.get()) fragment->Tick();
+                            },
+                            ActiveType::Skill)};
 }
 
 void BoneFragmentSkill::Tick() {
@@ -77,19 +77,11 @@ void BoneFragmentSkill::Dispose() {
   if (BoneEvolutionSkill* bone = sourceSender.get())
     bone->FragAttack(gameObject(), attackingTarget);
   attackingTarget = nullptr;
-  if (!funcKey.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(funcKey);
-    funcKey.clear();
-  }
+  funcKey.Remove();
   if (engine::GameObject* object = gameObject(); object && !object->IsDestroyed())
     engine::GameObject::Destroy(object);
 }
 
-void BoneFragmentSkill::OnDestroy() {
-  if (!funcKey.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(funcKey);
-    funcKey.clear();
-  }
-}
+void BoneFragmentSkill::OnDestroy() { funcKey.Remove(); }
 
 }  // namespace dispeller

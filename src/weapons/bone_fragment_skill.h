@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/active_handle.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -24,7 +25,7 @@ class BoneFragmentSkill : public engine::Component {
   static constexpr float kLifeFactor = 0.5f;
 
   /// Key of the tick entry (lane `Skill`).
-  std::string funcKey;
+  ActiveHandle funcKey;
   /// Targets collected by the latest tick; only valid during it.
   std::vector<IAttackTarget*> attackTargets;
   /// The evolved bone that threw it.

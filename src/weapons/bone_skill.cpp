@@ -38,7 +38,6 @@ void BoneSkill::Tick() {
   const engine::Vector2 position = Position();
   const float now = TimeManager::time;
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     if (!target->GetUiTransform()) continue;
     const float distance = (target->GetCenterPosition() - position).magnitude();
     if (distance > (target->GetMaterialRadius() + Range) * kReachFactor) continue;
@@ -52,7 +51,7 @@ void BoneSkill::Tick() {
     AfterHit(*target);
     break;
   }
-  if (!disposed && !funcKey.empty() && Duration < now - startTime_) OnDurationElapsed();
+  if (!disposed && funcKey.IsValid() && Duration < now - startTime_) OnDurationElapsed();
 }
 
 }  // namespace dispeller

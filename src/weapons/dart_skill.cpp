@@ -45,7 +45,6 @@ void DartSkill::Tick() {
   ScanTargets(attackTargets);
   if (DeactivateFirstOffScreen(*this, Darts)) return;
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     for (const engine::Ref<engine::GameObject>& dart : Darts) {
       engine::GameObject* object = dart.get();
       if (!object || !object->activeSelf()) continue;

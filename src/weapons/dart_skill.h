@@ -21,7 +21,7 @@ class DartSkill : public Skill {
   /// The dart template (an inactive object of the fired skill's template).
   engine::Ref<engine::GameObject> bulletItem;
   /// Key of the tick entry (lane `Skill`); empty when none.
-  std::string funcKey;
+  ActiveHandle funcKey;
   HitLock lastAttackTargets;
   std::vector<IAttackTarget*> attackTargets;
   /// The darts in flight, in creation order.

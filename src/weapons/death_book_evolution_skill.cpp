@@ -31,7 +31,6 @@ bool DeathBookEvolutionSkill::InSweptRing(engine::Vector2 center, float bookAngl
 void DeathBookEvolutionSkill::HitTargets() {
   const engine::Vector2 center = Position();
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     const std::string& key = target->GetObjKey();
     if (!target->GetUiTransform()) continue;
     for (const auto& ref : books) {

@@ -32,7 +32,7 @@ class DeathBookSkill : public Skill {
 
   /// The book template (an inactive object of the template), copied once per book.
   engine::Ref<engine::GameObject> image;
-  std::string funcKey;
+  ActiveHandle funcKey;
   HitLock lastAttackTargets;
   std::vector<IAttackTarget*> attackTargets;
   /// The books of this set, children of the fired skill, in creation order.

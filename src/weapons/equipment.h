@@ -78,10 +78,11 @@ class Equipment : public engine::Component {
   virtual int32_t LevelUp();
   /// `Level` − 1 when above 0, then the growth of the level; returns the level.
   virtual int32_t LevelDown();
-  /// Rebuilds size-dependent effects; only the aura slot does anything.
+  /// Rebuilds size-dependent effects; only the aura slot does anything, so the base is empty on
+  /// purpose.
   virtual void UpdateRange() {}
   /// Rebuilds size-dependent effects `delay` game seconds later (after the hero's fall); only
-  /// the aura slot does anything.
+  /// the aura slot does anything (empty here on purpose).
   virtual void LateUpdateRange(float /*delay*/) {}
 
   /// Cooldown in seconds: (base − growth) ms shortened by the hero's CDR (counted up to 50).

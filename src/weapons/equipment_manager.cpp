@@ -328,6 +328,7 @@ void EquipmentManager::RefreshWeaponRow(bool logWhenClosed) const {
   if (hud && hud->gameObject() && hud->gameObject()->activeInHierarchy()) {
     hud->UpdateSkillItems();
   } else if (logWhenClosed) {
+    // Kept on purpose: the line marks a weapon change made while the HUD is closed.
     EasyLogger::Log("noooooo!");
   }
 }

@@ -77,7 +77,6 @@ void FlameSwordSkill::Tick() {
   }
   ScanTargetsNear(attackTargets, low, high, Range);
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     for (const ArmedBall& ball : armedParts_) {
       engine::GameObject* fireBall = ball.fireBall.get();
       if (!fireBall || !fireBall->activeSelf()) continue;

@@ -22,7 +22,7 @@ class FlameSwordSkill : public Skill {
   /// The fireball template (an inactive object of the fired skill's template).
   engine::Ref<engine::GameObject> bulletItem;
   /// Key of the tick entry (lane `Skill`); empty when none.
-  std::string funcKey;
+  ActiveHandle funcKey;
   HitLock lastAttackTargets;
   std::vector<IAttackTarget*> attackTargets;
   /// The fireballs in flight, in creation order.

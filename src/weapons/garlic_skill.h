@@ -19,7 +19,7 @@ class GarlicSkill : public Skill {
   static constexpr float kKnockBack = 7;
 
   /// Key of the tick (lane `Skill`).
-  std::string funcKey;
+  ActiveHandle funcKey;
   std::vector<IAttackTarget*> attackTargets;
   /// Game time the last pulse was due (the first comes one period after `Send`).
   float pulseTime = 0;

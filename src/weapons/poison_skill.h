@@ -34,7 +34,7 @@ class PoisonSkill : public Skill {
   engine::Ref<engine::GameObject> Img_Bottle;
   std::vector<engine::Ref<engine::GameObject>> exploreParticles;
   std::vector<engine::Ref<engine::GameObject>> particles;
-  std::string funcKey;
+  ActiveHandle funcKey;
   /// The pool is active.
   bool isWorking = false;
   /// Game time of the splash, and of the last pool pulse.

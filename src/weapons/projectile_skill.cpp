@@ -51,7 +51,6 @@ void ContactProjectileSkill::Tick() {
   const float reach = Range + ReachBonus();
   ScanTargetsNear(attackTargets, position, position, reach);
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     if (!IsTouched(*target, position, reach)) continue;
     const std::string& key = target->GetObjKey();
     if (IsLocked(lastAttackTargets, key)) continue;

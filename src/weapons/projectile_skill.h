@@ -19,7 +19,7 @@ class ProjectileSkill : public Skill {
   static constexpr float kKnockBack = 20;
 
   /// Key of the tick entry (lane `Skill`); empty when none runs.
-  std::string funcKey;
+  ActiveHandle funcKey;
   /// Monsters, then buildings, as collected by the latest tick. Only valid during that tick.
   std::vector<IAttackTarget*> attackTargets;
 

@@ -24,7 +24,7 @@ class ShieldSkill : public Skill {
   static constexpr float kFadeTime = 2;
 
   std::vector<engine::Ref<engine::ParticleSystem>> particles;
-  std::string funcKey;
+  ActiveHandle funcKey;
   /// Key of the "ShieldBroken" listener; empty when none is registered.
   std::string EventActionKey;
   /// Game time of `Send`.

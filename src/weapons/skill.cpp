@@ -42,6 +42,7 @@ int32_t GrowthOf(const std::shared_ptr<SkillProp>& props, SkillUpgradeType type)
 
 Skill::~Skill() = default;
 
+// Empty on purpose: only the evolved thunder keeps a colour.
 void Skill::ChangePartColor(engine::Color) {}
 
 void Skill::InitSkill(const std::string& key, std::shared_ptr<SkillProp> props) {
@@ -51,22 +52,23 @@ void Skill::InitSkill(const std::string& key, std::shared_ptr<SkillProp> props) 
           static_cast<float>(BaseOf(Props, SkillUpgradeType::ShootSpeed));
   Range = static_cast<float>(BaseOf(Props, SkillUpgradeType::Range));
 
+  checkFunc.Remove();
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  if (!checkFunc.empty()) scheduler->RemoveActive(checkFunc);
   engine::Ref<Skill> self = RefAs<Skill>();
-  auto entryKey = std::make_shared<std::string>();
-  checkFunc = scheduler->JoinPerFrame(
-      [self, entryKey] {
-        Skill* skill = self.get();
-        if (!skill || !skill->gameObject() || skill->gameObject()->IsDestroyed()) {
-          if (ActiveManager* s = ActiveManager::Instance()) s->RemoveActive(*entryKey);
-          return;
-        }
-        if (skill->isCheckingOutScreen) skill->CheckOutScreen();
-      },
-      ActiveType::Attacked);
-  *entryKey = checkFunc;
+  ActiveSelf entry;
+  checkFunc = {scheduler, scheduler->JoinPerFrame(
+                              [self, entry] {
+                                Skill* skill = self.get();
+                                if (!skill || !skill->gameObject() ||
+                                    skill->gameObject()->IsDestroyed()) {
+                                  entry.End();
+                                  return;
+                                }
+                                if (skill->isCheckingOutScreen) skill->CheckOutScreen();
+                              },
+                              ActiveType::Attacked)};
+  entry.Bind(checkFunc);
 }
 
 void Skill::Dispose() {
@@ -189,12 +191,6 @@ engine::GameObject* Skill::TargetObject(IAttackTarget& target) {
   return component ? component->gameObject() : nullptr;
 }
 
-void Skill::EnterTarget(HitLock&, const IAttackTarget&) {
-  // A target entered as unlocked reads exactly like one never entered (`IsLocked` is false for
-  // both), so nothing is stored: entering every target of every tick into the map cost more than
-  // the rest of a crowded frame together.
-}
-
 bool Skill::IsLocked(const HitLock& lock, const std::string& objKey) {
   auto found = lock.find(objKey);
   return found != lock.end() && found->second;
@@ -218,22 +214,22 @@ void Skill::LockTarget(HitLock& lock, const std::string& objKey, float lockTime)
 
 void Skill::Hit(IAttackTarget& target, float attackLength) { target.Attacked(this, attackLength); }
 
-std::string Skill::JoinTick(std::function<void()> tick, ActiveType lane) {
+ActiveHandle Skill::JoinTick(std::function<void()> tick, ActiveType lane) {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return {};
   engine::Ref<Skill> self = RefAs<Skill>();
-  auto entryKey = std::make_shared<std::string>();
-  std::string key = scheduler->JoinPerFrame(
-      [self, entryKey, tick = std::move(tick)] {
-        if (!self.get()) {
-          if (ActiveManager* s = ActiveManager::Instance()) s->RemoveActive(*entryKey);
-          return;
-        }
-        tick();
-      },
-      lane);
-  *entryKey = key;
-  return key;
+  ActiveSelf entry;
+  ActiveHandle handle{scheduler, scheduler->JoinPerFrame(
+                                     [self, entry, tick = std::move(tick)] {
+                                       if (!self.get()) {
+                                         entry.End();
+                                         return;
+                                       }
+                                       tick();
+                                     },
+                                     lane)};
+  entry.Bind(handle);
+  return handle;
 }
 
 std::string Skill::JoinOnce(std::function<void()> action, ActiveType lane, float delay) {

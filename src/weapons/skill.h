@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/active_handle.h"
 #include "frame/active_type.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
@@ -34,7 +35,7 @@ class Unit;
 ///
 /// The helpers below are the pieces the weapons combine: common placement (`PlaceAtSponsor`),
 /// the target scan (`ScanTargets`), the contact test (`IsTouched`), the hit lock
-/// (`EnterTarget`, `IsLocked`, `LockTarget`), hit delivery (`Hit`) and scheduler entries bound to
+/// (`IsLocked`, `LockTarget`), hit delivery (`Hit`) and scheduler entries bound to
 /// the skill's life (`JoinTick`, `JoinOnce`, `DisposeLater`).
 class Skill : public engine::Component {
  public:
@@ -65,8 +66,8 @@ class Skill : public engine::Component {
   float side = 100;
   /// Set once disposal has begun.
   bool disposed = false;
-  /// Scheduler key of the off-screen check entry (lane `Attacked`); empty when none.
-  std::string checkFunc;
+  /// The off-screen check entry (lane `Attacked`); empty when none.
+  ActiveHandle checkFunc;
 
   /// Fires the skill from `sponsor`; every weapon implements it.
   virtual void Send(Unit* sponsor) = 0;
@@ -131,9 +132,7 @@ class Skill : public engine::Component {
   /// The scene object of a target (the object its transform belongs to); null once gone.
   static engine::GameObject* TargetObject(IAttackTarget& target);
 
-  /// Hit lock: a target seen for the first time counts as unlocked. Stores nothing, since an
-  /// unlocked entry and a missing one read alike; kept so each weapon reads as its rules go.
-  static void EnterTarget(HitLock& lock, const IAttackTarget& target);
+  /// Hit lock: a target never locked counts as unlocked, so targets are only stored when locked.
   static bool IsLocked(const HitLock& lock, const std::string& objKey);
   /// One of the battlefield's live monsters drawn uniformly, or null when there is none.
   static Monster* RandomLiveMonster();
@@ -145,12 +144,13 @@ class Skill : public engine::Component {
   void Hit(IAttackTarget& target, float attackLength);
 
   /// Joins a per-frame entry (lane `lane`) that runs `tick` while this skill exists and removes
-  /// itself once the skill is gone. Returns its key.
-  std::string JoinTick(std::function<void()> tick, ActiveType lane = ActiveType::Skill);
+  /// itself once the skill is gone. The returned handle owns it (keep it in a member).
+  ActiveHandle JoinTick(std::function<void()> tick, ActiveType lane = ActiveType::Skill);
   /// Joins a one-shot entry that runs `action` after `delay` s if this skill still exists.
   std::string JoinOnce(std::function<void()> action, ActiveType lane, float delay);
   /// Removes the scheduler entry `key` (nothing when empty) and clears it.
   static void RemoveEntry(std::string& key);
+  static void RemoveEntry(ActiveHandle& entry) { entry.Remove(); }
   /// Deferred disposal: `Dispose(false)` now (ticks stop, object stays), `Dispose()` after
   /// `delay` s (lane `LateDo`).
   void DisposeLater(float delay);

@@ -48,7 +48,6 @@ void WipeEvolutionSkill::Tick() {
   engine::GameObject* leftHalf = LeftShown() ? left.get() : nullptr;
   engine::GameObject* rightHalf = RightShown() ? right.get() : nullptr;
   for (IAttackTarget* target : attackTargets) {
-    EnterTarget(lastAttackTargets, *target);
     if (!target->GetUiTransform()) continue;
     const std::string& key = target->GetObjKey();
     const engine::Vector2 at = target->GetCenterPosition();

@@ -27,7 +27,7 @@ class WipeSkill : public Skill {
   static constexpr float kShowTime = 1;
 
   /// Key of the tick that keeps it on the hero.
-  std::string func;
+  ActiveHandle func;
   engine::Ref<engine::GameObject> left;
   engine::Ref<engine::GameObject> right;
   std::vector<IAttackTarget*> attackTargets;

@@ -72,6 +72,7 @@ TEST_F(CommandLineTest, RefusesBadArgumentsWithAClearMessage) {
       {{"--seed", "4294967296"}, "--seed must be between 0 and 4294967295"},
       {{"--seed", "0x10"}, "--seed: \"0x10\" is not a whole number"},
       {{"--bench", "0"}, "--bench must be between 1 and"},
+      {{"--digest", "0"}, "--digest must be between 1 and"},
       {{"--screenshot", "30"}, "--screenshot: expected FRAME:FILE"},
       {{"--screenshot", ":out.png"}, "--screenshot: expected FRAME:FILE"},
       {{"--screenshot", "30:"}, "--screenshot: expected FRAME:FILE"},

@@ -54,10 +54,8 @@ class BattlefieldSceneWorld : public TestWorld {
     engine::RegisterEngineComponents();
     dispeller::RegisterUiComponents();
     engine::Resources::SetRoot(DISPELLER_ASSETS_DIR);
-    // The table cache lives for the program; other suites may have filled it from elsewhere.
     for (const char* table : {"monster", "charactor", "charactor_res", "configs"})
       dispeller::GameConfigManager::Instance().LoadConfig("Data", table);
-    ResetSingletons();
 
     using engine::GameObject;
     GameObject* camera = GameObject::Create("UICamera");
@@ -73,27 +71,6 @@ class BattlefieldSceneWorld : public TestWorld {
     dispeller::TimeManager::Instance().StartUpdate();
   }
 
-  void TearDown() override {
-    if (scene) scene->OnGameEnd();
-    TestWorld::TearDown();
-    ResetSingletons();
-  }
-
-  static void ResetSingletons() {
-    engine::TweenManager::KillAll();
-    dispeller::UIManager::DestroyInstance();
-    dispeller::AudioManager::DropInstance();
-    dispeller::MonsterGenerate::DropInstance();
-    if (dispeller::GamingDataManager::HasInstance())
-      dispeller::GamingDataManager::Instance().OnGameEnd();
-    dispeller::PlayerProperty::Instance().OnGameEnd();
-    if (dispeller::EquipmentManager::HasInstance())
-      dispeller::EquipmentManager::Instance().OnGameEnd();
-    dispeller::TimeManager::DropInstance();
-    dispeller::TimeManager::Instance();
-    dispeller::ActiveManager::TruePropertyRefresh = nullptr;
-    dispeller::GamingEventManager::Instance().ClearEvents();
-  }
 
   /// Opens the HUD too (boss marks, progress bar).
   void OpenHud() { dispeller::UIManager::Instance().OpenView("GamingView", 25); }

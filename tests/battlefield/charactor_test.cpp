@@ -95,15 +95,10 @@ class CharactorTest : public FrameWorld {
     FrameWorld::SetUp();
     dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
-    UIManager::DestroyInstance();
-    AudioManager::DropInstance();
-    previousDevice_ = engine::GetAudioDevice();
     engine::SetAudioDevice(&audio);
-    previousRoot_ = engine::Resources::Root();
     engine::Resources::SetRoot(DISPELLER_ASSETS_DIR);
     GameConfigManager::Instance().LoadConfig("Data/", "charactor");
     GameConfigManager::Instance().LoadConfig("Data/", "charactor_res");
-    ResetRun();
 
     MakeRegistry();
     scheduler = MakeScheduler();
@@ -120,22 +115,6 @@ class CharactorTest : public FrameWorld {
     hero->ADRebirthChance = 1;
     scheduler->StartUpdate();
     Steps(1, kDt);
-  }
-  void TearDown() override {
-    FrameWorld::TearDown();
-    ResetRun();
-    UIManager::DestroyInstance();
-    AudioManager::DropInstance();
-    engine::SetAudioDevice(previousDevice_);
-    engine::Resources::SetRoot(previousRoot_);
-  }
-  static void ResetRun() {
-    PlayerProperty::Instance().OnGameEnd();
-    PlayerProperty::Instance().MagnentBuff = 1;
-    PlayerProperty::SetBonusSource(nullptr);
-    PlayerProperty::SetEnchanceSource(nullptr);
-    GamingDataManager::DropInstance();
-    Statistics::OnGameEnd();
   }
   static void Bonus(std::map<std::string, float> values) {
     PlayerProperty::SetBonusSource([values](const std::string& name) {
@@ -184,8 +163,6 @@ class CharactorTest : public FrameWorld {
   Charactor* hero = nullptr;
 
  private:
-  engine::AudioDevice* previousDevice_ = nullptr;
-  std::filesystem::path previousRoot_;
 };
 
 TEST_F(CharactorTest, CreationReadsTheTablesAndStandsFacingLeft) {
@@ -206,11 +183,11 @@ TEST_F(CharactorTest, CreationReadsTheTablesAndStandsFacingLeft) {
   EXPECT_EQ(hero->image->gameObject()->rect.sizeDelta, (Vector2{140, 140}));
   EXPECT_EQ(hero->shadow->gameObject()->rect.anchoredPosition, (Vector2{0, 50}));
   EXPECT_FALSE(hero->image->flatTint);
-  EXPECT_FALSE(hero->standFunc.empty());
-  for (const std::string* key : {&hero->expFunc, &hero->dropItemFunc, &hero->chestFunc})
-    ASSERT_NE(scheduler->GetActive(*key), nullptr);
-  EXPECT_EQ(scheduler->GetActive(hero->expFunc)->type, ActiveType::Pick);
-  EXPECT_EQ(scheduler->GetActive(hero->haFunc)->type, ActiveType::Charactor);
+  EXPECT_TRUE(hero->standFunc.IsValid());
+  for (const ActiveHandle* routine : {&hero->expFunc, &hero->dropItemFunc, &hero->chestFunc})
+    ASSERT_NE(routine->Get(), nullptr);
+  EXPECT_EQ(hero->expFunc.Get()->type, ActiveType::Pick);
+  EXPECT_EQ(hero->haFunc.Get()->type, ActiveType::Charactor);
 
   // The built content carries every part the hero looks for.
   // A magnet picked up just before the last run ended does not carry over.
@@ -291,7 +268,7 @@ TEST_F(CharactorTest, HitFlashesRedBrieflyAndTheHurtSoundNeverOverlaps) {
   Advance(0.11f);
   EXPECT_FALSE(hero->image->flatTint);
   EXPECT_EQ(hero->image->tintColor, engine::Color::white());
-  EXPECT_TRUE(hero->colorFunc.empty());
+  EXPECT_FALSE(hero->colorFunc.IsValid());
 
   Advance(0.5f);  // the clip (0.5 s) is over
   Hit(monster);
@@ -311,7 +288,7 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   EXPECT_TRUE(hero->isDeadly);
   EXPECT_EQ(hero->RebirthChance, 0);
   EXPECT_TRUE(scene->RebirthSign.IsValid());
-  EXPECT_FALSE(scheduler->GetActive(hero->expFunc)->isActiving);
+  EXPECT_FALSE(hero->expFunc.Get()->isActiving);
   EXPECT_TRUE(gameOvers.empty());
   Advance(1.9f);
   Hit(killer);  // monsters' hits are ignored meanwhile
@@ -323,16 +300,16 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   EXPECT_FLOAT_EQ(hero->image->color.a, 1);
   EXPECT_FLOAT_EQ(hero->shadow->color.a, 1);
   EXPECT_FALSE(scene->RebirthSign.IsValid());
-  EXPECT_TRUE(scheduler->GetActive(hero->expFunc)->isActiving);
-  EXPECT_TRUE(scheduler->GetActive(hero->haFunc)->isActiving);
+  EXPECT_TRUE(hero->expFunc.Get()->isActiving);
+  EXPECT_TRUE(hero->haFunc.Get()->isActiving);
 
   // Second death: the fake death with the advert offer, which nothing resumes by itself.
   Hit(killer);
   EXPECT_TRUE(hero->isDeadly);
   EXPECT_EQ(hero->ADRebirthChance, 0);
   ASSERT_EQ(gameOvers.size(), 1u);
-  EXPECT_FALSE(ParamArg(gameOvers[0], 0, true));
-  EXPECT_TRUE(ParamArg(gameOvers[0], 1, false));
+  EXPECT_FALSE(ParamArg(gameOvers[0], 0, true, "GameOver"));
+  EXPECT_TRUE(ParamArg(gameOvers[0], 1, false, "GameOver"));
   Advance(3);
   EXPECT_TRUE(hero->isDeadly);
 
@@ -344,10 +321,10 @@ TEST_F(CharactorTest, FreeRevivalThenAdvertOfferThenFinalDeath) {
   // Third death: nothing left, the final death.
   Hit(killer);
   ASSERT_EQ(gameOvers.size(), 2u);
-  EXPECT_FALSE(ParamArg(gameOvers[1], 0, true));
-  EXPECT_FALSE(ParamArg(gameOvers[1], 1, false));
-  EXPECT_TRUE(hero->expFunc.empty());
-  EXPECT_TRUE(hero->haFunc.empty());
+  EXPECT_FALSE(ParamArg(gameOvers[1], 0, true, "GameOver"));
+  EXPECT_FALSE(ParamArg(gameOvers[1], 1, false, "GameOver"));
+  EXPECT_FALSE(hero->expFunc.IsValid());
+  EXPECT_FALSE(hero->haFunc.IsValid());
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Pick), 0u);
 }
 
@@ -358,7 +335,7 @@ TEST_F(CharactorTest, WithoutRevivalsDeathIsFinalAndTheHeroGoesAfterItsFade) {
   hero->ADRebirthChance = 0;
   Hit(MakeMonster(1000));
   ASSERT_EQ(gameOvers.size(), 1u);
-  EXPECT_FALSE(ParamArg(gameOvers[0], 1, false));
+  EXPECT_FALSE(ParamArg(gameOvers[0], 1, false, "GameOver"));
   EXPECT_TRUE(hero->isDeadly);
   EXPECT_FALSE(scene->RebirthSign.IsValid());
   EXPECT_FLOAT_EQ(hero->healthBar->gameObject()->Size().x, 0);
@@ -406,7 +383,7 @@ TEST_F(CharactorTest, MovesBySpeedTimesGameDeltaAndFacesItsDirection) {
   EXPECT_EQ(hero->image->gameObject()->rect.localEulerAngles, (engine::Vector3{0, 0, 0}));
   EXPECT_EQ(hero->SelfState, State::Moving);
   EXPECT_TRUE(hero->isMoving);
-  EXPECT_TRUE(hero->standFunc.empty());
+  EXPECT_FALSE(hero->standFunc.IsValid());
   EXPECT_TRUE(audio.Playing("CharactorWalk"));
 
   hero->Move({3, 4});
@@ -439,7 +416,7 @@ TEST_F(CharactorTest, MovesBySpeedTimesGameDeltaAndFacesItsDirection) {
   EXPECT_EQ(hero->SelfState, State::Idel);
   EXPECT_FALSE(hero->isMoving);
   EXPECT_FALSE(audio.Playing("CharactorWalk"));
-  EXPECT_FALSE(hero->standFunc.empty());
+  EXPECT_TRUE(hero->standFunc.IsValid());
 }
 
 TEST_F(CharactorTest, WalkingAnimationHoldsFrameZeroForTwoPeriodsThenCycles) {
@@ -623,7 +600,7 @@ TEST_F(CharactorTest, ChestsOpenOneAPassAndOnlyWhileTheClockRuns) {
 
   Steps(1, kDt);
   ASSERT_EQ(view->openings.size(), 1u);
-  EXPECT_EQ(ParamArg(view->openings[0], 0, -1), 0);
+  EXPECT_EQ(ParamArg(view->openings[0], 0, -1, "OpenChestView"), 0);
   EXPECT_FALSE(gold.IsValid());
   EXPECT_FALSE(TimeManager::Instance().updating);
   Steps(5, kDt);
@@ -633,7 +610,7 @@ TEST_F(CharactorTest, ChestsOpenOneAPassAndOnlyWhileTheClockRuns) {
   TimeManager::Instance().Resume();  // the chest view closes
   Steps(1, kDt);
   ASSERT_EQ(view->openings.size(), 2u);
-  EXPECT_EQ(ParamArg(view->openings[1], 0, -1), 1);
+  EXPECT_EQ(ParamArg(view->openings[1], 0, -1, "OpenChestView"), 1);
   EXPECT_FALSE(normal.IsValid());
   EXPECT_TRUE(outside.IsValid());
   EXPECT_EQ(scene->chests.size(), 1u);

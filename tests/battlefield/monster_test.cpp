@@ -62,9 +62,6 @@ class MonsterTest : public FrameWorld {
   void SetUp() override {
     FrameWorld::SetUp();
     engine::RegisterEngineComponents();
-    AudioManager::DropInstance();
-    Statistics::OnGameEnd();
-    GameConfigManager::Instance().tables.erase("monster");
     engine::Random::InitState(11);
 
     std::filesystem::create_directories(folder_.Path() / "Prefabs");
@@ -99,17 +96,9 @@ class MonsterTest : public FrameWorld {
 
     hurtListener =
         GamingEventManager::Instance().RegisterEvent("GetHurt", [this](const ParamArgs& args) {
-          hits.push_back({TimeManager::time, ParamArg<Monster*>(args, 0, nullptr)});
+          hits.push_back({TimeManager::time, ParamArg<Monster*>(args, 0, nullptr, "GetHurt")});
         });
     TimeManager::Instance().StartUpdate();
-  }
-
-  void TearDown() override {
-    FrameWorld::TearDown();
-    GameConfigManager::Instance().tables.erase("monster");
-    Statistics::OnGameEnd();
-    AudioManager::DropInstance();
-    engine::Resources::SetRoot("assets");
   }
 
   void Write(const std::string& path, const std::string& text) {

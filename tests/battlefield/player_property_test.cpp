@@ -20,21 +20,8 @@ namespace {
 class PlayerPropertyTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedCurve_ = CalculateCenter::Instance().LevelUpConfig;
-    Reset();
     PlayerProperty::SetEnchanceSource([this](EnchanceType t) { return enchance[t]; });
     PlayerProperty::SetBonusSource([this](const std::string& name) { return bonus[name]; });
-  }
-  void TearDown() override {
-    Reset();
-    PlayerProperty::SetEnchanceSource({});
-    PlayerProperty::SetBonusSource({});
-    CalculateCenter::Instance().LevelUpConfig = savedCurve_;
-  }
-  static void Reset() {
-    PlayerProperty::Instance().OnGameEnd();
-    PlayerProperty::Instance().MagnentBuff = 1;
-    dispeller::Statistics::OnGameEnd();
   }
   static PlayerProperty& props() { return PlayerProperty::Instance(); }
 
@@ -42,7 +29,6 @@ class PlayerPropertyTest : public ::testing::Test {
   std::map<std::string, float> bonus;
 
  private:
-  std::vector<int32_t> savedCurve_;
 };
 
 using Getter = float (PlayerProperty::*)() const;

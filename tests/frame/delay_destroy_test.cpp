@@ -18,7 +18,7 @@ TEST_F(DelayDestroyTest, ObjectGoesOnceItsGameTimeLifetimeIsPastAndNotWhilePause
   for (Case c : {Case{0, 3}, Case{4, 7}}) {
     SCOPED_TRACE(c.pausedFrames);
     Reset();
-    ResetFrame();
+    dispeller::TimeManager::Instance();
     MakeScheduler();  // made first: the clock steps before the component checks it
     TimeManager::Instance().StartUpdate();
     engine::GameObject* item = engine::GameObject::Create("ExpPoint#E=1");

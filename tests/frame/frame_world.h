@@ -17,19 +17,7 @@ class FrameWorld : public TestWorld {
 
   void SetUp() override {
     TestWorld::SetUp();
-    ResetFrame();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    ResetFrame();
-  }
-  static void ResetFrame() {
-    dispeller::TimeManager::DropInstance();
     dispeller::TimeManager::Instance();  // Init puts the clock at 0
-    dispeller::TimeManager::SetAnimationSpeed = nullptr;
-    dispeller::TimeManager::PauseWalkSound = nullptr;
-    dispeller::ActiveManager::TruePropertyRefresh = nullptr;
-    dispeller::GamingEventManager::Instance().ClearEvents();
   }
 
   static dispeller::ActiveManager* MakeScheduler() {

@@ -1,9 +1,11 @@
 #include "frame/gaming_event_manager.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "frame/event_listener_handle.h"
 #include "frame_world.h"
 #include "platform/engine/log.h"
 
@@ -103,16 +105,47 @@ TEST_F(GamingEventManagerTest, ListenersChangedDuringASend) {
 }
 
 TEST_F(GamingEventManagerTest, ArgumentsArriveInOrderAndAbsentOnesTakeTheFallback) {
+  engine::LogCapture capture;
   std::vector<std::string> seen;
   bus.RegisterEvent("GameOver", [&](const ParamArgs& args) {
-    bool won = ParamArg(args, 0, false);
-    bool fakeDeath = ParamArg(args, 1, false);
+    bool won = ParamArg(args, 0, false, "GameOver");
+    bool fakeDeath = ParamArg(args, 1, false, "GameOver");
     seen.push_back(std::string(won ? "won" : "lost") + (fakeDeath ? "+fake" : ""));
   });
   bus.SendEvent("GameOver", {true});
   bus.SendEvent("GameOver", {false, true});
-  bus.SendEvent("GameOver", {1, 1});  // wrong types read as absent
-  EXPECT_EQ(seen, (std::vector<std::string>{"won", "lost+fake", "lost"}));
+  EXPECT_TRUE(capture.Errors().empty()) << "an absent argument is no mistake";
+  bus.SendEvent("GameOver", {1, true});  // a wrong type reads as absent, and is reported
+  EXPECT_EQ(seen, (std::vector<std::string>{"won", "lost+fake", "lost+fake"}));
+  ASSERT_EQ(capture.Errors().size(), 1u);
+  EXPECT_NE(capture.Errors()[0].find("参数类型错误：GameOver 参数 0 是 int，应为 bool"),
+            std::string::npos)
+      << capture.Errors()[0];
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GamingEventManagerTest, AListenerHandleLeavesOnlyItsOwnBus) {
+  int heard = 0;
+  {
+    dispeller::EventListenerHandle handle;
+    handle.Listen("GetHurt", [&](const ParamArgs&) { ++heard; });
+    EXPECT_EQ(bus.SendEvent("GetHurt"), 1);
+  }
+  EXPECT_EQ(bus.SendEvent("GetHurt"), 0) << "the handle's end takes the listener off";
+
+  // A handle kept past its bus must not cancel the new bus's listener of the same key.
+  auto stale = std::make_unique<dispeller::EventListenerHandle>();
+  stale->Listen("GameOver", [](const ParamArgs&) {});
+  GamingEventManager::DestroyNow();
+  GamingEventManager& fresh = GamingEventManager::Instance();
+  const std::string key = fresh.RegisterEvent("GameOver", [&](const ParamArgs&) { ++heard; });
+  ASSERT_EQ(key, stale->key());
+  stale.reset();  // (the fixture's `bus` is the old one: not used from here on)
+  EXPECT_EQ(fresh.SendEvent("GameOver"), 1);
+  EXPECT_EQ(heard, 2);
 }
 
 }  // namespace

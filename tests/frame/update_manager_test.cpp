@@ -50,7 +50,7 @@ TEST_F(UpdateManagerTest, DelayedActionsRunOnTheFrameTheirClockTestAllows) {
     SCOPED_TRACE(testing::Message()
                  << "kind " << int(c.kind) << " from " << int(c.from) << " delay " << c.delay);
     Reset();
-    ResetFrame();
+    dispeller::TimeManager::Instance();
     auto* early = engine::GameObject::Create("Early")->AddComponent<EarlyCaller>();
     UpdateManager* registry = MakeRegistry();
     long long ranIn = 0;

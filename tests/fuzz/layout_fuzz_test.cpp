@@ -18,9 +18,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/ui_renderer.h"
-#include "profile/player.h"
 #include "support/test_world.h"
-#include "ui/audio_manager.h"
 #include "ui/ui_components.h"
 #include "ui/ui_manager.h"
 
@@ -60,8 +58,6 @@ class FuzzLayout : public TestWorld {
     TestWorld::SetUp();
     engine::RegisterEngineComponents();
     dispeller::RegisterUiComponents();
-    dispeller::UIManager::DestroyInstance();
-    dispeller::AudioManager::DropInstance();
     for (const auto& entry : fs::directory_iterator(DISPELLER_ASSETS_DIR))
       fs::create_directory_symlink(entry.path(), root_ / entry.path().filename().string());
     fs::create_directories(root_ / "Fuzz");
@@ -75,14 +71,6 @@ class FuzzLayout : public TestWorld {
     }
     ASSERT_FALSE(seeds_.empty());
   }
-  void TearDown() override {
-    TestWorld::TearDown();
-    dispeller::UIManager::DestroyInstance();
-    dispeller::AudioManager::DropInstance();
-    dispeller::Player::SetCoinChangedListener({});
-    engine::Resources::SetRoot("assets");
-  }
-
   // The game's frame-loop registry, which views hook into when they awake.
   static void AddFrameRegistry() {
     engine::GameObject::Create("UpdateManager")->AddComponent<dispeller::UpdateManager>();
@@ -93,7 +81,7 @@ class FuzzLayout : public TestWorld {
     Frames(2);
     engine::DrawList list;
     engine::BuildDrawList(list);
-    Reset();
+    ClearScene();
     dispeller::UIManager::DestroyInstance();
     AddFrameRegistry();
   }

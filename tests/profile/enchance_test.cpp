@@ -34,30 +34,14 @@ constexpr const char* kRows =
 class EnchanceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& tables = dispeller::GameConfigManager::Instance().tables;
-    if (auto it = tables.find("enchance"); it != tables.end()) savedTable_ = it->second;
-    tables["enchance"] = dispeller::CsvTable(kRows);
-    Enchance::DropInstance();
+    dispeller::GameConfigManager::Instance().tables["enchance"] = dispeller::CsvTable(kRows);
     Player::OpenInstance(folder_.Path());
     dispeller::WireLayers();
-  }
-  void TearDown() override {
-    Enchance::DropInstance();
-    Player::DropInstance();
-    PlayerProperty().OnGameEnd();
-    dispeller::PlayerProperty::SetEnchanceSource({});
-    Player::SetEnchanceReset({});
-    auto& tables = dispeller::GameConfigManager::Instance().tables;
-    if (savedTable_)
-      tables["enchance"] = *savedTable_;
-    else
-      tables.erase("enchance");
   }
   static dispeller::PlayerProperty& PlayerProperty() { return dispeller::PlayerProperty::Instance(); }
   static EnchanceItem& Item(EnchanceType type) { return Enchance::Instance().Enchances.at(type); }
 
   TempFolder folder_;
-  std::optional<dispeller::CsvTable> savedTable_;
 };
 
 TEST_F(EnchanceTest, ValueIsLevelTimesStepRoundedToOneDecimalHalfToEven) {

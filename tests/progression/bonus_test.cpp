@@ -38,15 +38,6 @@ class BonusTest : public ::testing::Test {
   void SetUp() override {
     dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     GameConfigManager::Instance().tables["bonus"] = CsvTable(kBonusTable);
-    EquipmentManager::DropInstance();
-    Bonus::DestroyInstance();
-  }
-  void TearDown() override {
-    Bonus::DestroyInstance();
-    EquipmentManager::DropInstance();
-    GameConfigManager::Instance().tables.erase("bonus");
-    PlayerProperty::SetBonusSource({});
-    HeldItems::Bonuses = nullptr;
   }
   static Bonus& Raised(BonusType type, int levels) {
     Bonus& bonus = Bonus::Instance();

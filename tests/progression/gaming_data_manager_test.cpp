@@ -53,27 +53,12 @@ class GamingDataManagerTest : public FrameWorld {
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<ChoiceProbeView>("ChoiceProbeView");
     ChoiceProbeView::opened = 0;
-    UIManager::DestroyInstance();
     engine::Resources::SetRoot(folder_.Path());
-    savedCurve_ = CalculateCenter::Instance().LevelUpConfig;
     CalculateCenter::Instance().LevelUpConfig = {0, 10, 25};
-    ResetRun();
     MakeRegistry();
     MakeScheduler()->StartUpdate();
   }
-  void TearDown() override {
-    ResetRun();
-    GamingDataManager::SetHeroHooks({}, {});
-    GamingDataManager::SetBattlefieldCounts({}, {});
-    PlayerProperty::SetEnchanceSource({});
-    PlayerProperty::SetBonusSource({});
-    CalculateCenter::SetStatisticsSource({});
-    CalculateCenter::Instance().LevelUpConfig = savedCurve_;
-    FrameWorld::TearDown();
-    engine::TweenManager::KillAll();
-    UIManager::DestroyInstance();
-    engine::Resources::SetRoot("assets");
-  }
+  /// Between the cases of one test: the run's experience, statistics and figures.
   static void ResetRun() {
     if (GamingDataManager::HasInstance()) GamingDataManager::Instance().OnGameEnd();
     PlayerProperty::Instance().OnGameEnd();
@@ -91,7 +76,7 @@ class GamingDataManagerTest : public FrameWorld {
   /// Records the arguments of every "LevelUp" sent.
   void WatchLevelUps() {
     GamingEventManager::Instance().RegisterEvent("LevelUp", [this](const ParamArgs& args) {
-      sent.push_back({ParamArg<int32_t>(args, 0, -1), ParamArg<int32_t>(args, 1, -1)});
+      sent.push_back({ParamArg<int32_t>(args, 0, -1, "LevelUp"), ParamArg<int32_t>(args, 1, -1, "LevelUp")});
     });
   }
   static GamingDataManager& gdm() { return GamingDataManager::Instance(); }
@@ -102,7 +87,6 @@ class GamingDataManagerTest : public FrameWorld {
 
  private:
   testing_support::TempFolder folder_;
-  std::vector<int32_t> savedCurve_;
 };
 
 }  // namespace

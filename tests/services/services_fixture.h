@@ -31,14 +31,6 @@ class ServicesWorld : public TestWorld {
     ASSERT_TRUE(platform::DeviceInfo::Configure({data.Path(), "", false}, error)) << error;
     platform::Prefs::Open(data.Path());
     UseConfig(kConfig);
-    MDebug::Reset();
-  }
-  void TearDown() override {
-    TestWorld::TearDown();
-    engine::Resources::ClearCache();
-    engine::Resources::SetRoot("assets");
-    ConfigManager::ResetInstance();
-    MDebug::Reset();
   }
   static void UseConfig(const char* json) {
     ConfigManager config;

@@ -30,11 +30,7 @@ class HeadlessRenderWorld : public TestWorld {
     RegisterComponents();
   }
   void TearDown() override {
-    TestWorld::TearDown();
-    engine::Resources::ClearCache();
-    engine::Resources::SetRoot("assets");
-    engine::SetRenderDevice(nullptr);
-    engine::SetAudioDevice(nullptr);
+    TestWorld::TearDown();  // also lets go of the devices
     backend_.reset();
   }
   virtual void RegisterComponents() {}

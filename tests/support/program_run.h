@@ -13,10 +13,10 @@ struct ProgramResult {
   std::string output;  // standard output and standard error together
 };
 
-/// Runs the built `dispeller` with the given arguments (already shell-quoted where needed).
-inline ProgramResult RunProgram(const std::string& arguments) {
+/// Runs `binary` with the given arguments (already shell-quoted where needed).
+inline ProgramResult RunBinary(const std::string& binary, const std::string& arguments) {
   ProgramResult result;
-  std::string command = std::string("'") + DISPELLER_BINARY + "' " + arguments + " 2>&1";
+  std::string command = "'" + binary + "' " + arguments + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   if (!pipe) return result;
   std::array<char, 4096> buffer;
@@ -25,6 +25,11 @@ inline ProgramResult RunProgram(const std::string& arguments) {
   int status = pclose(pipe);
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+/// Runs the built `dispeller` with the given arguments (already shell-quoted where needed).
+inline ProgramResult RunProgram(const std::string& arguments) {
+  return RunBinary(DISPELLER_BINARY, arguments);
 }
 
 inline std::string Quote(const std::string& text) { return "'" + text + "'"; }

@@ -54,7 +54,6 @@ class AudioManagerTest : public UiTestWorld {
  protected:
   void SetUp() override {
     UiTestWorld::SetUp();
-    previous_ = engine::GetAudioDevice();
     engine::SetAudioDevice(&device_);
     device_.lengths = {{"Effect", 1.2f}, {"Music", 30.0f}};
     Write("Audio/Effect.wav", "pcm");
@@ -63,15 +62,9 @@ class AudioManagerTest : public UiTestWorld {
     camera_->AddComponent<engine::Camera>();
     music_ = camera_->AddComponent<engine::AudioSource>();
   }
-  void TearDown() override {
-    UiTestWorld::TearDown();
-    engine::SetAudioDevice(previous_);
-    TimeManager::DropInstance();
-  }
   AudioManager& audio() { return AudioManager::Instance(); }
 
   FakeAudioDevice device_;
-  engine::AudioDevice* previous_ = nullptr;
   GameObject* camera_ = nullptr;
   engine::AudioSource* music_ = nullptr;
 };

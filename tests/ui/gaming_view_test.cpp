@@ -29,13 +29,6 @@ class GamingViewTest : public BattlefieldSceneWorld {
     hud = dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView"));
     ASSERT_NE(hud, nullptr);
   }
-  void TearDown() override {
-    HeldItems::Weapons = nullptr;
-    HeldItems::Bonuses = nullptr;
-    PlayerProperty::Instance().OnGameEnd();
-    Statistics::OnGameEnd();
-    BattlefieldSceneWorld::TearDown();
-  }
 
   static GameObject* Child(const engine::Ref<GameObject>& item, const char* name) {
     return item ? item->FindChild(name) : nullptr;

@@ -67,10 +67,6 @@ class JoystickSteeringTest : public MoveControllViewTest {
     scene->charactor = hero->RefAs<Charactor>();
     Frames(2);
   }
-  void TearDown() override {
-    MoveControllViewTest::TearDown();
-    dispeller::TimeManager::DropInstance();
-  }
   // Steps one frame and returns how far the hero went in it.
   Vector2 Step() {
     const Vector2 before = hero->gameObject()->rect.anchoredPosition;

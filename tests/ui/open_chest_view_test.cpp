@@ -38,11 +38,6 @@ class OpenChestViewTest : public BattlefieldSceneWorld {
       pendingReward = std::move(onReward);
     };
   }
-  void TearDown() override {
-    OpenChestView::ShowRewardedAdvert = nullptr;
-    PlayerProperty::SetBonusSource(nullptr);
-    BattlefieldSceneWorld::TearDown();
-  }
 
   // The weapon of `type` owned at `level` (0 leaves it unowned).
   static void Own(Type type, int level) {

@@ -30,12 +30,6 @@ class PauseMenuTest : public BattlefieldSceneWorld {
     hud = dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView"));
     ASSERT_NE(hud, nullptr);
   }
-  void TearDown() override {
-    engine::Application::isFocused = true;
-    HeldItems::Weapons = nullptr;
-    HeldItems::Bonuses = nullptr;
-    BattlefieldSceneWorld::TearDown();
-  }
 
   static PauseMenuView* Menu() {
     return dynamic_cast<PauseMenuView*>(UIManager::Instance().GetView("PauseMenuView"));

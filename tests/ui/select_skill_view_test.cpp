@@ -24,12 +24,6 @@ class SelectSkillViewTest : public BattlefieldSceneWorld {
     Bonus::DestroyInstance();
     roster().Init();
   }
-  void TearDown() override {
-    Bonus::DestroyInstance();
-    PlayerProperty::SetBonusSource({});
-    HeldItems::Bonuses = nullptr;
-    BattlefieldSceneWorld::TearDown();
-  }
   static EquipmentManager& roster() { return EquipmentManager::Instance(); }
   static void SetWeapon(EquipmentType type, int level) {
     auto item = roster().GetEquipmentItem(type);

@@ -32,13 +32,6 @@ class TestEnchanceViewTest : public UiTestWorld {
     view = home->gameObject()->GetComponentInChildren<TestEnchanceView>();
     ASSERT_NE(view, nullptr);
   }
-  void TearDown() override {
-    UiTestWorld::TearDown();
-    Enchance::DropInstance();
-    Player::SetCoinChangedListener(nullptr);
-    Player::DropInstance();
-    GamingEventManager::Instance().ClearEvents();
-  }
   EnchanceUIItem& Entry(const char* name) {
     for (EnchanceUIItem& item : view->EnchanceUIItems)
       if (item.EnchanceName == name) return item;

@@ -41,15 +41,6 @@ class ViewLayoutsTest : public UiTestWorld {
     engine::Resources::SetRoot(folder_.Path());
     Player::OpenInstance(folder_.Path());
   }
-  void TearDown() override {
-    UiTestWorld::TearDown();
-    MainView::StartGameHandler = nullptr;
-    Player::SetCoinChangedListener(nullptr);
-    Player::DropInstance();
-    Statistics::OnGameEnd();
-    GamingEventManager::Instance().ClearEvents();
-    TimeManager::time = 0;
-  }
   // Content that only the asset generator provides may be missing from a tree built without it;
   // everything else (unknown fields, broken references) is always an error.
   static std::vector<std::string> ContentErrors(const engine::LogCapture& capture) {

@@ -52,14 +52,6 @@ class EquipmentManagerTest : public WeaponSlotWorld {
     }
   }
 
-  void TearDown() override {
-    if (EquipmentManager::HasInstance()) EquipmentManager::Instance().OnGameEnd();
-    dispeller::HeldItems::Weapons = nullptr;
-    // Back to the game's own slot makers for the suites that follow.
-    EquipmentFactory::Clear();
-    dispeller::RegisterWeaponComponents();
-    WeaponSlotWorld::TearDown();
-  }
 
   static EquipmentManager& Roster() { return EquipmentManager::Instance(); }
 

@@ -139,12 +139,9 @@ TEST_F(SkillTest, ScanListsMonstersInOrderThenBuildingsAndDropsTheGone) {
 
 TEST_F(SkillTest, HitLockHoldsForItsTimeOrForTheSkillsLife) {
   Skill* skill = MakeSkill();
-  PointTarget target({0, 0}, 10);
   Skill::HitLock lock;
-  Skill::EnterTarget(lock, target);
   EXPECT_FALSE(Skill::IsLocked(lock, "7"));
   skill->LockTarget(lock, "7", 0.5f);
-  Skill::EnterTarget(lock, target);  // seeing it again keeps the lock
   EXPECT_TRUE(Skill::IsLocked(lock, "7"));
   Steps(1);
   EXPECT_TRUE(Skill::IsLocked(lock, "7"));
@@ -165,12 +162,15 @@ TEST_F(SkillTest, DisposeEndsTheObjectAndItsEntries) {
   // A release that comes due after the skill is gone must not touch its lock.
   skill->LockTarget(skill->lastAttackTargets, "7", 0.25f);
   engine::Ref<GameObject> object = skill->gameObject()->ref();
-  const std::string check = skill->checkFunc;
+  const std::string check = skill->checkFunc.key();
   ASSERT_FALSE(check.empty());
-  std::string tick = skill->JoinTick([] {});
+  // A tick nobody holds any more still ends itself once its skill is gone.
+  dispeller::ActiveHandle held = skill->JoinTick([] {});
+  const std::string tick = held.key();
+  held.Release();
   skill->Dispose();
   EXPECT_FALSE(object);
-  EXPECT_TRUE(skill->checkFunc.empty());
+  EXPECT_FALSE(skill->checkFunc.IsValid());
   Steps(3);
   EXPECT_EQ(dispeller::ActiveManager::Instance()->GetActive(check), nullptr);
   EXPECT_EQ(dispeller::ActiveManager::Instance()->GetActive(tick), nullptr);
@@ -180,7 +180,7 @@ TEST_F(SkillTest, DisposeLaterKeepsTheObjectUntilTheDelay) {
   Skill* skill = MakeSkill();
   engine::Ref<GameObject> object = skill->gameObject()->ref();
   skill->DisposeLater(0.5f);
-  EXPECT_TRUE(skill->checkFunc.empty());
+  EXPECT_FALSE(skill->checkFunc.IsValid());
   Steps(1);
   EXPECT_TRUE(object);
   Steps(2);

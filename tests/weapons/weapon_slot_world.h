@@ -64,6 +64,8 @@ class WeaponSlotWorld : public TestWorld {
 
   void SetUp() override {
     TestWorld::SetUp();
+    RecordingSkill::sent = 0;
+    RecordingSkill::sentSkills.clear();
     dispeller::WireLayers();  // the hooks between the layers, as the boot installs them
     engine::RegisterEngineComponents();
     engine::ComponentRegistry::Register<RecordingSkill>("RecordingSkill");
@@ -75,10 +77,8 @@ class WeaponSlotWorld : public TestWorld {
     engine::Resources::SetRoot(assets_->Path());
 
     auto& tables = dispeller::GameConfigManager::Instance().tables;
-    if (auto it = tables.find("skill"); it != tables.end()) savedTable_ = it->second;
     tables["skill"] = dispeller::CsvTable(SkillRows());
 
-    Reset();
     using engine::GameObject;
     scheduler = GameObject::Create("ActiveManager")->AddComponent<dispeller::ActiveManager>();
     GameObject::Create("MyResourceManager")->AddComponent<dispeller::MyResourceManager>();
@@ -92,28 +92,8 @@ class WeaponSlotWorld : public TestWorld {
   }
 
   void TearDown() override {
-    if (scene) scene->OnGameEnd();
     TestWorld::TearDown();
-    Reset();
-    dispeller::CalculateCenter::SetStatisticsSource({});
-    auto& tables = dispeller::GameConfigManager::Instance().tables;
-    if (savedTable_)
-      tables["skill"] = *savedTable_;
-    else
-      tables.erase("skill");
-    engine::Resources::SetRoot(DISPELLER_ASSETS_DIR);
     assets_.reset();
-  }
-
-  static void Reset() {
-    if (dispeller::GamingDataManager::HasInstance())
-      dispeller::GamingDataManager::Instance().OnGameEnd();
-    dispeller::TimeManager::DropInstance();
-    dispeller::TimeManager::Instance();
-    dispeller::ActiveManager::TruePropertyRefresh = nullptr;
-    dispeller::GamingEventManager::Instance().ClearEvents();
-    RecordingSkill::sent = 0;
-    RecordingSkill::sentSkills.clear();
   }
 
   static void SetStatistics(dispeller::HeroStatistics stats) {
@@ -136,5 +116,4 @@ class WeaponSlotWorld : public TestWorld {
 
  private:
   std::optional<testing_support::TempFolder> assets_;
-  std::optional<dispeller::CsvTable> savedTable_;
 };

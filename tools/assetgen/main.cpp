@@ -1,6 +1,7 @@
 // dispeller_assetgen: generates the game's pictures and sounds from the asset manifest.
 //
 //   dispeller_assetgen --manifest DIR --out DIR [--emoji-font FILE] [--jobs N]
+//   dispeller_assetgen --help
 //
 // Exit status 0 when every entry was written; 1 on bad manifest data or a failed entry (each
 // error line names the manifest file and entry); 2 on bad arguments.
@@ -14,11 +15,25 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: dispeller_assetgen --manifest DIR --out DIR [--emoji-font FILE] [--jobs N]\n";
+
+constexpr const char* kHelp =
+    "Generates the game's pictures and sounds from the asset manifest.\n"
+    "\n"
+    "  --manifest DIR     the manifest folder: every *.json file in it, read in name order\n"
+    "  --out DIR          the assets folder to write into (pictures as PNG, effects as WAV,\n"
+    "                     music as Ogg Vorbis, fonts as links)\n"
+    "  --emoji-font FILE  the colour emoji font sprites are drawn from\n"
+    "                     (default /usr/share/fonts/truetype/noto/NotoColorEmoji.ttf)\n"
+    "  --jobs N           worker threads, 1 to 64 (default: one per processor)\n"
+    "  --help, -h         show this text\n"
+    "\n"
+    "Exit status: 0 when every entry was written; 1 on bad manifest data or a failed entry (each\n"
+    "error line names the manifest file and entry); 2 on bad arguments.\n";
+
 int Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "dispeller_assetgen: %s\n"
-               "usage: dispeller_assetgen --manifest DIR --out DIR [--emoji-font FILE] [--jobs N]\n",
-               problem.c_str());
+  std::fprintf(stderr, "dispeller_assetgen: %s\n%s", problem.c_str(), kUsage);
   return 2;
 }
 
@@ -30,6 +45,10 @@ int main(int argc, char** argv) {
   options.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
+    if (arg == "--help" || arg == "-h") {
+      std::printf("%s\n%s", kUsage, kHelp);
+      return 0;
+    }
     if (i + 1 >= argc) return Usage("missing value after " + arg);
     const std::string value = argv[++i];
     if (arg == "--manifest") {

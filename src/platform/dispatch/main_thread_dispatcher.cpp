@@ -45,4 +45,13 @@ size_t MainThreadDispatcher::PendingCount() const {
   return queue_.size();
 }
 
+void MainThreadDispatcher::Clear() {
+  std::vector<std::function<void()>> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    dropped.swap(queue_);
+  }
+  // The actions are destroyed outside the lock: what they captured may enqueue again.
+}
+
 }  // namespace platform

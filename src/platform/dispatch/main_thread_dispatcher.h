@@ -28,6 +28,8 @@ class MainThreadDispatcher {
 
   /// Actions waiting for the next RunPending.
   size_t PendingCount() const;
+  /// Drops the actions still waiting (the process-wide reset); safe from any thread.
+  void Clear();
 
  private:
   mutable std::mutex mutex_;

@@ -127,6 +127,11 @@ bool ReadValue(const json& j, Color& out) {
   return true;
 }
 
+void ComponentRegistry::Clear() {
+  Types().clear();
+  ++generation_;
+}
+
 std::map<std::string, ComponentRegistry::TypeInfo>& ComponentRegistry::Types() {
   static std::map<std::string, TypeInfo> types;
   return types;

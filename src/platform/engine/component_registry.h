@@ -124,6 +124,8 @@ class ComponentRegistry {
   }
 
   static const TypeInfo* Find(const std::string& name);
+  /// Forgets every registered type (the process-wide reset); register again before loading.
+  static void Clear();
   /// Counts the registrations; what holds a type's field setters is stale once it changes.
   static unsigned Generation() { return generation_; }
 

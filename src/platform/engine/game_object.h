@@ -65,6 +65,7 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  /// The first `T` on this object or one of its ancestors, nearest first.
   template <class T>
   T* GetComponentInParent() const;
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
@@ -101,7 +102,6 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   /// This object's index among its parent's children (their count when absent).
   size_t PlaceAmongSiblings() const;
   void MarkDestroyed();
-  void RegisterComponent(Component* component);
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;

@@ -41,6 +41,8 @@ void Input::Reset() {
   S().touches.clear();
 }
 
+void Input::Clear() { S() = State{}; }
+
 bool Input::GetKeyDown(const std::string& key) { return S().downThisFrame.count(key) > 0; }
 bool Input::TakeKeyDown(const std::string& key) {
   return GetKeyDown(key) && S().takenThisFrame.insert(key).second;

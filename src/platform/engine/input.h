@@ -49,6 +49,9 @@ class Input {
   static void PushControllerEvent(bool connected);
   /// Forgets held keys, axes and touches (focus loss, tests).
   static void Reset();
+  /// Forgets everything, queued pointer and controller events and the controller count included
+  /// (the process-wide reset).
+  static void Clear();
 
   /// Pressed during this frame.
   static bool GetKeyDown(const std::string& key);

@@ -68,12 +68,10 @@ void World::Clear() {
   routinesByOwner_.clear();
   pendingStart_.clear();
   destroyQueue_.clear();
-  endOfFrame_.clear();
   batchQueue_.clear();
   batchDepth_ = 0;
   updaters_.clear();
   lateUpdaters_.clear();
-  buriedComponents_.clear();
   buriedObjects_.clear();
 }
 
@@ -177,36 +175,21 @@ void World::NotifyApplicationPause(bool isPaused) {
                     [isPaused](Component& c) { c.OnApplicationPause(isPaused); });
 }
 
-void World::CallAtEndOfFrame(std::function<void()> action) { endOfFrame_.push_back(std::move(action)); }
-
 void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->weak_from_this()); }
 
 void World::Bury(std::shared_ptr<GameObject> object) { buriedObjects_.push_back(std::move(object)); }
-void World::Bury(std::shared_ptr<Component> component) {
-  buriedComponents_.push_back(std::move(component));
-}
 
 void World::RunEndOfFrame() {
-  // Actions and destroys queued by end-of-frame work itself run in the same sweep.
-  while (!destroyQueue_.empty() || !endOfFrame_.empty()) {
+  // Destroys queued by the destroyed objects' own end-of-life work run in the same sweep.
+  while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
     for (auto& weak : queue)
       if (auto o = weak.lock()) GameObject::Destroy(o.get());
-    auto actions = std::move(endOfFrame_);
-    endOfFrame_.clear();
-    for (auto& action : actions) {
-      try {
-        action();
-      } catch (const std::exception& e) {
-        Log::Error(std::string("End-of-frame action failed: ") + e.what());
-      }
-    }
   }
   Compact(updaters_);
   Compact(lateUpdaters_);
   // Free memory last: nothing of this frame's call stacks points into it any more.
-  buriedComponents_.clear();
   buriedObjects_.clear();
 }
 

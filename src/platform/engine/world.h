@@ -32,8 +32,8 @@ class World {
   void RunUpdate();
   void RunRoutines();
   void RunLateUpdate();
-  /// Destroys what was queued for the end of the frame, runs end-of-frame callbacks, then frees
-  /// the memory of everything destroyed during the frame.
+  /// Destroys what was queued for the end of the frame, then frees the memory of everything
+  /// destroyed during the frame.
   void RunEndOfFrame();
 
   /// Tells every component of every object, active or not, that the program ends.
@@ -41,9 +41,6 @@ class World {
   /// Tells every component of every object, active or not, that the application was paused
   /// (true) or resumed (false).
   void NotifyApplicationPause(bool isPaused);
-
-  /// Runs `action` at the end of the current frame (after every late update).
-  void CallAtEndOfFrame(std::function<void()> action);
 
   /// While a batch is open, new components are not awoken; closing the outermost batch awakes and
   /// enables them in creation order (templates bind their references first).
@@ -74,7 +71,6 @@ class World {
   void OnComponentAdded(Component* component);
   void Awaken(Component* component);
   void Bury(std::shared_ptr<GameObject> object);
-  void Bury(std::shared_ptr<Component> component);
   void QueueDestroy(GameObject* object);
   /// Steps one routine as far as it can go this frame; false when it has finished.
   bool StepRoutine(RunningRoutine& running);
@@ -87,9 +83,7 @@ class World {
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
   std::vector<std::weak_ptr<GameObject>> destroyQueue_;
-  std::vector<std::function<void()>> endOfFrame_;
   std::vector<std::shared_ptr<GameObject>> buriedObjects_;
-  std::vector<std::shared_ptr<Component>> buriedComponents_;
   RoutineList routines_;
   RoutineList startedDuringPass_;
   /// Routines not yet removed by their owner's address: stopping a component's routines (every

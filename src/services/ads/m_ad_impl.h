@@ -35,6 +35,7 @@ class MAdImpl {
   virtual void HideAdImpl(MAdType adType, const std::string& adUnitId) = 0;
   virtual void ShowAdImpl(MAdType adType, const std::string& adUnitId) = 0;
   virtual void EnableDebug() = 0;
+  /// Empty on purpose: an implementation whose SDK cares about pauses overrides it.
   virtual void OnApplicationPause(bool isPaused) { (void)isPaused; }
   void OnAdPlatformEvent(MAdType adType, MAdEvent adEvent, const std::string& adUnitId);
   void OnAdPlatformEvent(MAdType adType, MAdEvent adEvent, const std::string& adUnitId,

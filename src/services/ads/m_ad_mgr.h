@@ -61,6 +61,7 @@ class MAdMgr : public IAdPlatformListener {
   void HideBanner();
   void ShowMRec();
   void HideMRec();
+  /// Kept empty on purpose: showing is `ShowBanner`; callers may still ask for it.
   void PlayBanner() {}
   void ClearCallBack();
   void EnableDebug();

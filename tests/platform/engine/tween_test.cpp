@@ -96,10 +96,6 @@ class TweenTest : public TestWorld {
     TestWorld::SetUp();
     TweenManager::KillAll();
   }
-  void TearDown() override {
-    TweenManager::KillAll();
-    TestWorld::TearDown();
-  }
 };
 
 struct Probe {

@@ -43,12 +43,6 @@ class AdMediationTest : public TestWorld {
       AdMediation::Instance().SetCallbacks(format, cb);
     }
   }
-  void TearDown() override {
-    AdMediation::Reset();
-    TestWorld::TearDown();
-    engine::Resources::ClearCache();
-    engine::Resources::SetRoot("assets");
-  }
   AdMediation& sdk() { return AdMediation::Instance(); }
   void StartAndLoad(AdFormat format, const std::string& unit) {
     sdk().Initialize("key", "user-1", nullptr);

@@ -1,0 +1,93 @@
+#include "frame/active_handle.h"
+
+#include <memory>
+#include <utility>
+
+#include "frame_world.h"
+
+namespace {
+
+using dispeller::ActiveHandle;
+using dispeller::ActiveManager;
+using dispeller::ActiveSelf;
+using dispeller::ActiveType;
+using dispeller::TimeManager;
+
+class ActiveHandleTest : public FrameWorld {
+ protected:
+  void SetUp() override {
+    FrameWorld::SetUp();
+    scheduler = MakeScheduler();
+    scheduler->StartUpdate();
+  }
+  ActiveHandle Counting(int& runs) {
+    return {scheduler, scheduler->JoinPerFrame([&runs] { ++runs; }, ActiveType::Skill)};
+  }
+  ActiveManager* scheduler = nullptr;
+};
+
+TEST_F(ActiveHandleTest, TheLastOwnerEndsTheEntry) {
+  int a = 0, b = 0;
+  ActiveHandle kept;
+  {
+    ActiveHandle first = Counting(a);
+    kept = std::move(first);  // the moved-from handle no longer owns the entry
+  }
+  Steps(1);
+  EXPECT_EQ(a, 1);
+
+  kept = Counting(b);  // taking another entry ends the one held
+  Steps(1);
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+
+  kept.Release();  // let go without ending it
+  Steps(1);
+  EXPECT_EQ(b, 2);
+  EXPECT_FALSE(kept.IsValid());
+  EXPECT_EQ(scheduler->LaneCount(ActiveType::Skill), 1u);
+}
+
+TEST_F(ActiveHandleTest, AHandleFromAnEndedRunLeavesTheNewRunsEntryWithTheSameKeyAlone) {
+  int old = 0, fresh = 0;
+  auto stale = std::make_unique<ActiveHandle>(Counting(old));
+  ASSERT_EQ(stale->key(), "0");
+  scheduler->OnGameEnd();  // keys restart: the next entry is "0" again
+  TimeManager::Instance().StartUpdate();
+  ActiveHandle current = Counting(fresh);
+  ASSERT_EQ(current.key(), "0");
+
+  EXPECT_FALSE(stale->IsValid());
+  EXPECT_EQ(stale->key(), "");
+  stale->Sleep();
+  stale.reset();  // would have removed the new run's "0"
+  Steps(2);
+  EXPECT_EQ(fresh, 2);
+  EXPECT_EQ(old, 0);
+}
+
+TEST_F(ActiveHandleTest, AnActionEndsItsOwnEntryAndNothingAfterItsRun) {
+  int runs = 0;
+  ActiveSelf self;
+  ActiveHandle tick{scheduler, scheduler->JoinPerFrame(
+                                   [&runs, self] {
+                                     if (++runs == 3) self.End();
+                                   },
+                                   ActiveType::Skill)};
+  self.Bind(tick);
+  Steps(5);
+  EXPECT_EQ(runs, 3);
+  EXPECT_EQ(tick.Get(), nullptr);
+
+  // Ending after the run is over must not reach the next run's entry of the same key.
+  int other = 0;
+  scheduler->OnGameEnd();
+  TimeManager::Instance().StartUpdate();
+  ActiveHandle next = Counting(other);
+  ASSERT_EQ(next.key(), "0");  // the key the ended entry had
+  self.End();
+  Steps(1);
+  EXPECT_EQ(other, 1);
+}
+
+}  // namespace
