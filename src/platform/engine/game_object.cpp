@@ -25,7 +25,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     object->parent_ = parent;
     object->activeInHierarchy_ = parent->activeInHierarchy_;
     object->layer = parent->layer;  // children start on their parent's layer, as in a prefab
-    object->siblingHint_ = parent->children_.size();
+    object->siblingHint_ = static_cast<uint32_t>(parent->children_.size());
     parent->children_.push_back(std::move(object));
   } else {
     World::Get().AddRoot(std::move(object));
@@ -81,7 +81,7 @@ size_t GameObject::PlaceAmongSiblings() const {
   if (count == 0) return 0;
   // Siblings removed before this object since it took its place moved it towards the front,
   // so the search goes down from there first, then up.
-  const size_t start = std::min(siblingHint_, count - 1);
+  const size_t start = std::min<size_t>(siblingHint_, count - 1);
   for (size_t i = start + 1; i-- > 0;)
     if (siblings[i].get() == this) return i;
   for (size_t i = start + 1; i < count; ++i)
@@ -115,7 +115,7 @@ void GameObject::SetParent(GameObject* newParent) {
   }
   if (newParent) {
     parent_ = newParent;
-    siblingHint_ = newParent->children_.size();
+    siblingHint_ = static_cast<uint32_t>(newParent->children_.size());
     newParent->children_.push_back(self);
   } else {
     World::Get().AddRoot(self);
@@ -143,7 +143,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto self = siblings[current];
   siblings.erase(siblings.begin() + current);
   siblings.insert(siblings.begin() + index, self);
-  siblingHint_ = static_cast<size_t>(index);
+  siblingHint_ = static_cast<uint32_t>(index);
 }
 
 void GameObject::SetAsLastSibling() {
@@ -184,10 +184,10 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
     if (child->frontMove_ >= 0) {
       const size_t place = static_cast<size_t>(child->frontMove_);
       child->frontMove_ = -1;
-      child->siblingHint_ = place;
+      child->siblingHint_ = static_cast<uint32_t>(place);
       reordered[place] = std::move(child);
     } else {
-      child->siblingHint_ = behind;
+      child->siblingHint_ = static_cast<uint32_t>(behind);
       reordered[behind++] = std::move(child);
     }
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -112,7 +113,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   std::vector<std::shared_ptr<GameObject>> children_;
   /// The index this object last took among its parent's children, where the search for it
   /// starts: a large parent's child is found in a few steps instead of a scan of them all.
-  size_t siblingHint_ = 0;
+  /// Four bytes, so it shares the word of `frontMove_`.
+  uint32_t siblingHint_ = 0;
   /// Scratch of `MoveToFrontInTurn`: the index of the object's last move, -1 otherwise.
   int frontMove_ = -1;
   std::vector<std::shared_ptr<Component>> components_;
