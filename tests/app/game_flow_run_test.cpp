@@ -16,6 +16,7 @@
 #include "sturdy_hero_assets.h"
 #include "support/program_run.h"
 #include "support/run_log.h"
+#include "support/save_file.h"
 
 using testing_support::Find;
 using testing_support::LogLine;
@@ -24,6 +25,7 @@ using testing_support::Quote;
 using testing_support::ReadFile;
 using testing_support::ReadLog;
 using testing_support::RunProgram;
+using testing_support::ReadSave;
 using testing_support::TempFolder;
 
 namespace {
@@ -33,11 +35,6 @@ int Count(const std::vector<LogLine>& log, const std::string& needle) {
 }
 
 /// The save file decoded by nlohmann-json's standard BSON reader.
-nlohmann::json ReadSave(const TempFolder& data) {
-  std::string bytes = ReadFile(data / "save.db");
-  return nlohmann::json::from_bson(bytes.begin(), bytes.end(), true, false);
-}
-
 std::filesystem::path WriteScript(const TempFolder& folder, const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& line : lines) text += line + "\n";

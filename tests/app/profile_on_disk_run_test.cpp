@@ -17,6 +17,7 @@
 #include "platform/device/temp_folder.h"
 #include "support/program_run.h"
 #include "support/run_log.h"
+#include "support/save_file.h"
 
 using testing_support::Find;
 using testing_support::LogLine;
@@ -25,14 +26,10 @@ using testing_support::Quote;
 using testing_support::ReadFile;
 using testing_support::ReadLog;
 using testing_support::RunProgram;
+using testing_support::ReadSave;
 using testing_support::TempFolder;
 
 namespace {
-
-nlohmann::json ReadSave(const TempFolder& data) {
-  std::string bytes = ReadFile(data / "save.db");
-  return nlohmann::json::from_bson(bytes.begin(), bytes.end(), true, false);
-}
 
 // Eight presses of the debug gold key give the 8000 gold the first damage level costs.
 std::string GoldLines() {

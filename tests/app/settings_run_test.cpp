@@ -11,12 +11,14 @@
 #include "platform/device/temp_folder.h"
 #include "support/program_run.h"
 #include "support/run_log.h"
+#include "support/save_file.h"
 
 using testing_support::Find;
 using testing_support::Quote;
 using testing_support::ReadFile;
 using testing_support::ReadLog;
 using testing_support::RunProgram;
+using testing_support::ReadSave;
 using testing_support::TempFolder;
 
 namespace {
@@ -51,11 +53,6 @@ std::string RunGame(const TempFolder& data, const std::string& arguments) {
                            Quote((data / "run.log").string()) + " " + arguments);
   EXPECT_EQ(result.exitStatus, 0) << result.output;
   return result.output;
-}
-
-nlohmann::json ReadSave(const TempFolder& data) {
-  std::string bytes = ReadFile(data / "save.db");
-  return nlohmann::json::from_bson(bytes.begin(), bytes.end(), true, false);
 }
 
 }  // namespace
