@@ -71,6 +71,8 @@ constexpr float kSmallestHittableRadius = 20.0f;
 // player can reach. At least the designed ones are checked one by one.
 constexpr int kFirstChapter = 1;
 constexpr int kDesignedChapters = 10;
+// The profile never loads a chapter beyond this one.
+constexpr int kLastPlayableChapter = 999;
 
 std::vector<std::string> WeaponKeys() {
   std::vector<std::string> keys;
@@ -395,7 +397,10 @@ std::map<std::string, std::set<int>> ReachableGenerateNames(int32_t lastWalkingT
   constexpr float kLastPassOvershoot = 0.5f;
   constexpr float kTierSeconds = 30.0f;
   constexpr int kBossTiers = 7;
-  horizon = std::max(kDesignedChapters, 2 * lastWalkingTier + 2);
+  // Past the last walking tier every chapter asks for the same rows, so twice that tier is far
+  // enough; a damaged table naming a huge tier must not make the check run for ever.
+  horizon = static_cast<int>(std::clamp<int64_t>(2 * static_cast<int64_t>(lastWalkingTier) + 2,
+                                                 kDesignedChapters, kLastPlayableChapter));
 
   std::map<std::string, std::set<int>> needed;
   for (int chapter = kFirstChapter; chapter <= horizon; ++chapter) {
@@ -410,8 +415,11 @@ std::map<std::string, std::set<int>> ReachableGenerateNames(int32_t lastWalkingT
     const int firstWalking = std::max(chapter - 1, 1);
     const int lastWalking =
         static_cast<int>(std::ceil((endTime + kLastPassOvershoot) / kTierSeconds)) + chapter - 1;
-    for (int tier = firstWalking; tier <= lastWalking; ++tier)
-      need("normal", lastWalkingTier > 0 ? std::min(tier, lastWalkingTier) : tier);
+    // Tiers past the table's last one are played at that one.
+    const bool saturates = lastWalkingTier > 0 && lastWalking > lastWalkingTier;
+    for (int tier = firstWalking; tier <= (saturates ? lastWalkingTier : lastWalking); ++tier)
+      need("normal", tier);
+    if (saturates) need("normal", lastWalkingTier);
     // The small packs take their tier from the clock when spawning starts: 1 at its very start,
     // 5 at any later moment of the chapter.
     need("fly", 1);
