@@ -97,14 +97,7 @@ void GameSettings::SetWindowSize(int width, int height) {
 }
 
 std::string GameSettings::ShownLanguage() const {
-  switch (language) {
-    case LanguageChoice::Chinese:
-      return "zh";
-    case LanguageChoice::English:
-      return "en";
-    case LanguageChoice::System:
-      break;
-  }
+  if (language != LanguageChoice::System) return LanguageText(language);
   switch (platform::DeviceInfo::Current().Language()) {
     case platform::SystemLanguage::Unknown:
     case platform::SystemLanguage::ChineseSimplified:

@@ -82,16 +82,9 @@ void Player::Read() {
   if (!exists) {
     // Saves never leave the file missing once written; a backup without it means the save was
     // removed by hand or by a tool, and the backup is the player's progress.
-    std::string backupBytes, backupError;
-    if (std::optional<PlayerInfo> backup = ReadBackup(backupBytes, backupError)) {
-      EasyLogger::LogError("存档不存在，已从备份 " + backupPath.string() + " 恢复");
-      playerInfo = std::move(*backup);
-      backupBytes_ = std::move(backupBytes);
-      notice_ = ProfileNotice::RestoredFromBackup;
-      BoundChapter();
-      Save();
+    std::string backupError;
+    if (RestoreFromBackup("存档不存在，已从备份 " + backupPath.string() + " 恢复", backupError))
       return;
-    }
     StartNewProfile();
     return;
   }
@@ -132,18 +125,23 @@ void Player::Read() {
   RecoverFromDamage(error, *aside);
 }
 
+bool Player::RestoreFromBackup(const std::string& line, std::string& backupError) {
+  std::string backupBytes;
+  std::optional<PlayerInfo> backup = ReadBackup(backupBytes, backupError);
+  if (!backup) return false;
+  EasyLogger::LogError(line);
+  playerInfo = std::move(*backup);
+  backupBytes_ = std::move(backupBytes);
+  notice_ = ProfileNotice::RestoredFromBackup;
+  BoundChapter();
+  Save();
+  return true;
+}
+
 void Player::RecoverFromDamage(const std::string& damage, const std::filesystem::path& aside) {
   const std::string head = "存档已损坏（" + damage + "），原文件已保留为 " + aside.string();
-  std::string backupBytes, backupError;
-  if (std::optional<PlayerInfo> backup = ReadBackup(backupBytes, backupError)) {
-    EasyLogger::LogError(head + "，已从备份恢复");
-    playerInfo = std::move(*backup);
-    backupBytes_ = std::move(backupBytes);
-    notice_ = ProfileNotice::RestoredFromBackup;
-    BoundChapter();
-    Save();
-    return;
-  }
+  std::string backupError;
+  if (RestoreFromBackup(head + "，已从备份恢复", backupError)) return;
   EasyLogger::LogError(head + "，新建存档" +
                        (backupError.empty() ? "" : "（备份不可用：" + backupError + "）"));
   notice_ = ProfileNotice::StartedAnew;

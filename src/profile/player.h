@@ -102,6 +102,9 @@ class Player {
   void ChangeCoin(int64_t delta);
   /// Loads the backup after the save was found damaged (`damage`) and kept at `aside`.
   void RecoverFromDamage(const std::string& damage, const std::filesystem::path& aside);
+  /// Loads the backup in place of the save, logs `line` and saves; false (with the reason in
+  /// `backupError`, empty when there is no backup) when the backup cannot be read.
+  bool RestoreFromBackup(const std::string& line, std::string& backupError);
   /// The backup's profile when it is a readable one; otherwise none with the reason.
   std::optional<PlayerInfo> ReadBackup(std::string& bytes, std::string& error) const;
   void BoundChapter();
