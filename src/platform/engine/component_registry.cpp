@@ -2,8 +2,10 @@
 
 #include <climits>
 #include <cmath>
+#include <algorithm>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/engine/log.h"
 #include "platform/engine/world.h"
@@ -25,6 +27,7 @@ void BindContext::RunDeferred() {
 void BindContext::Error(const std::string& object, const std::string& field,
                         const std::string& what) const {
   ++errors_;
+  if (quiet_) return;
   Log::Error("Template \"" + source_ + "\", object \"" + object + "\", field \"" + field +
              "\": " + what);
 }
@@ -289,6 +292,11 @@ struct NodePlan {
   std::vector<ComponentStep> components;
   const json* children = nullptr;
   std::optional<bool> active;
+  /// A part that may be built on first need while it is inactive: no nested template, only
+  /// inert components whose values all apply cleanly without references, the same below.
+  bool canWait = false;
+  /// Its name and the names below it, for look-ups that must build it.
+  std::vector<std::string> names;
 };
 
 bool PlanRect(const json& rect, std::vector<RectEdit>& edits) {
@@ -368,6 +376,33 @@ bool PlanComponents(const json& list, std::vector<ComponentStep>& steps) {
   return true;
 }
 
+const NodePlan& PlanOf(const json& node);
+
+// Whether every component of `plan` is inert and takes its values without an error or a
+// reference to resolve (tried once on throwaway components).
+bool ComponentsApplyAlone(const NodePlan& plan) {
+  for (const ComponentStep& step : plan.components) {
+    if (!step.info->inertWhileInactive) return false;
+    std::shared_ptr<Component> trial = step.info->create();
+    BindContext ctx("", nullptr);
+    ctx.SetQuiet(true);
+    for (const FieldStep& field : step.fields)
+      if (field.set && !(*field.set)(*trial, *field.value, ctx)) return false;
+    if (ctx.errorCount() > 0 || ctx.deferredCount() > 0) return false;
+  }
+  return true;
+}
+
+// Fills `out` with the names of the subtree at `plan`; false when a part of it cannot wait.
+bool SubtreeCanWait(const NodePlan& plan, std::vector<std::string>& out) {
+  if (!plan.usable || plan.fromTemplate || !ComponentsApplyAlone(plan)) return false;
+  out.push_back(plan.named ? plan.name : std::string("GameObject"));
+  if (plan.children)
+    for (const json& child : *plan.children)
+      if (!SubtreeCanWait(PlanOf(child), out)) return false;
+  return true;
+}
+
 NodePlan MakePlan(const json& node) {
   NodePlan plan;
   if (!node.is_object()) return plan;
@@ -398,6 +433,8 @@ NodePlan MakePlan(const json& node) {
     plan.active = active;
   }
   plan.usable = true;
+  plan.canWait = SubtreeCanWait(plan, plan.names);
+  if (!plan.canWait) plan.names.clear();
   return plan;
 }
 
@@ -416,6 +453,84 @@ const NodePlan& PlanOf(const json& node) {
   auto it = plans.find(&node);
   if (it == plans.end()) it = plans.emplace(&node, MakePlan(node)).first;
   return it->second;
+}
+
+// The inactive parts of a cached template that wait until something asks for them: they stay
+// inactive until built, and building them takes the same steps the instantiation would have.
+class TemplateParts : public DeferredChildren {
+ public:
+  TemplateParts(const BindContext& ctx, int holderDepth)
+      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {}
+
+  void Add(size_t index, const json& node) { parts_.push_back({index, &node}); }
+  size_t count() const { return parts_.size(); }
+
+  size_t FirstIndex() const override { return parts_.front().index; }
+
+  bool WakesWithParent() const override {
+    for (const Part& part : parts_)
+      if (PlanOf(*part.node).active != false) return true;
+    return false;
+  }
+
+  bool Holds(std::string_view name, bool deep) const override {
+    for (const Part& part : parts_) {
+      const std::vector<std::string>& names = PlanOf(*part.node).names;
+      if (names.empty()) return true;  // the plans were forgotten: build to be sure
+      if (deep ? std::find(names.begin(), names.end(), name) != names.end() : names[0] == name)
+        return true;
+    }
+    return false;
+  }
+
+  void Build(GameObject& parent) override {
+    // References resolve against the template's root, as when the rest of it was built.
+    GameObject* root = &parent;
+    for (int i = 0; i < holderDepth_ && root->parent(); ++i) root = root->parent();
+    World& world = World::Get();
+    world.BeginBatch();
+    BindContext ctx(*source_, root);
+    ctx.SetFromCache(true);
+    ctx.SetTree(tree_);
+    for (const Part& part : parts_)
+      if (GameObject* child = engine::Build(*part.node, &parent, ctx, holderDepth_ + 1, true))
+        child->SetSiblingIndex(static_cast<int>(part.index));
+    ctx.RunDeferred();
+    world.EndBatch();
+  }
+
+ private:
+  struct Part {
+    size_t index;
+    const json* node;
+  };
+  // Template paths are few; each part refers to one shared copy of its path.
+  static const std::string* Interned(const std::string& path) {
+    static std::unordered_set<std::string> paths;
+    return &*paths.insert(path).first;
+  }
+
+  std::shared_ptr<const json> tree_;  // keeps `parts_`' nodes alive
+  const std::string* source_;
+  int holderDepth_;
+  std::vector<Part> parts_;
+};
+
+// Builds the children of `object`, leaving for later the parts that stay inactive until
+// something asks for them: those inactive themselves, and all of an inactive object's.
+void BuildChildren(const json& children, GameObject* object, BindContext& ctx, int depth,
+                   bool objectInactive) {
+  std::unique_ptr<TemplateParts> later;
+  for (const json& child : children) {
+    const NodePlan& plan = PlanOf(child);
+    if (ctx.tree() && plan.canWait && (objectInactive || plan.active == false)) {
+      if (!later) later = std::make_unique<TemplateParts>(ctx, depth);
+      later->Add(object->builtChildren().size() + (later ? later->count() : 0), child);
+      continue;
+    }
+    Build(child, object, ctx, depth + 1, true);
+  }
+  if (later) object->DeferChildren(std::move(later));
 }
 
 GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& ctx, int depth) {
@@ -444,8 +559,7 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
     }
     object->AddComponentInstance(std::move(component));
   }
-  if (plan.children)
-    for (const json& child : *plan.children) Build(child, object, ctx, depth + 1, true);
+  if (plan.children) BuildChildren(*plan.children, object, ctx, depth, plan.active == false);
   if (plan.active) object->SetActive(*plan.active);
   return object;
 }
@@ -503,7 +617,7 @@ GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int de
 namespace {
 // `cached`: the tree is one of the resource cache's, so its nodes' plans may be kept.
 GameObject* InstantiateParsed(const json& tree, const std::string& source, GameObject* parent,
-                              bool cached) {
+                              bool cached, std::shared_ptr<const json> shared = nullptr) {
   // Templates may include templates; a cycle would never end.
   static int nesting = 0;
   if (nesting >= 16) {
@@ -518,12 +632,18 @@ GameObject* InstantiateParsed(const json& tree, const std::string& source, GameO
   world.BeginBatch();
   BindContext ctx(source, nullptr);
   ctx.SetFromCache(cached);
+  ctx.SetTree(std::move(shared));
   GameObject* root = Build(tree, parent, ctx, 0, cached);
   // References resolve against the finished tree, before anything awakes.
   ctx.SetRoot(root);
   if (root) ctx.RunDeferred();
   world.EndBatch();
   return root;
+}
+
+GameObject* InstantiateParsed(const std::shared_ptr<const json>& tree, const std::string& source,
+                              GameObject* parent) {
+  return InstantiateParsed(*tree, source, parent, true, tree);
 }
 
 }  // namespace
@@ -533,9 +653,9 @@ GameObject* InstantiateTree(const json& tree, const std::string& source, GameObj
 }
 
 GameObject* Instantiate(const std::string& path, GameObject* parent) {
-  const json* tree = Resources::LoadTemplate(path);
+  std::shared_ptr<const json> tree = Resources::ShareTemplate(path);
   if (!tree) return nullptr;
-  return InstantiateParsed(*tree, path, parent, true);
+  return InstantiateParsed(tree, path, parent);
 }
 
 }  // namespace engine

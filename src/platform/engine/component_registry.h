@@ -27,6 +27,7 @@ class BindContext {
   void SetRoot(GameObject* root) { root_ = root; }
   void Defer(std::function<void()> action) { deferred_.push_back(std::move(action)); }
   void RunDeferred();
+  size_t deferredCount() const { return deferred_.size(); }
   /// Logs a content error naming the template, the object and the field.
   void Error(const std::string& object, const std::string& field, const std::string& what) const;
   const std::string& source() const { return source_; }
@@ -36,6 +37,11 @@ class BindContext {
   /// from a node's value.
   bool fromCache() const { return fromCache_; }
   void SetFromCache(bool fromCache) { fromCache_ = fromCache; }
+  /// The cached tree being built, which parts built on first need keep alive.
+  const std::shared_ptr<const nlohmann::json>& tree() const { return tree_; }
+  void SetTree(std::shared_ptr<const nlohmann::json> tree) { tree_ = std::move(tree); }
+  /// Counts errors without logging them (a trial of a template's values).
+  void SetQuiet(bool quiet) { quiet_ = quiet; }
 
  private:
   std::string source_;
@@ -43,6 +49,8 @@ class BindContext {
   std::vector<std::function<void()>> deferred_;
   mutable int errors_ = 0;
   bool fromCache_ = false;
+  bool quiet_ = false;
+  std::shared_ptr<const nlohmann::json> tree_;
 };
 
 // Readers for the value kinds that appear in templates. Each returns false on a malformed value
@@ -69,6 +77,9 @@ class ComponentRegistry {
     std::string name;
     std::function<std::shared_ptr<Component>()> create;
     std::map<std::string, Setter> fields;
+    /// Does nothing before it awakes (no quit or pause callbacks), so an inactive template part
+    /// holding only such components may be built on first need.
+    bool inertWhileInactive = false;
   };
 
   template <class T>
@@ -105,6 +116,12 @@ class ComponentRegistry {
       return *this;
     }
 
+    /// Marks the type `inertWhileInactive`.
+    Builder& InertWhileInactive() {
+      info_.inertWhileInactive = true;
+      return *this;
+    }
+
    private:
     TypeInfo& info_;
   };
@@ -115,6 +132,7 @@ class ComponentRegistry {
     ++generation_;
     info.name = name;
     info.fields.clear();
+    info.inertWhileInactive = false;
     info.create = [] {
       auto c = std::make_shared<T>();
       SetCallbacks(*c, Component::CallbacksOf<T>());

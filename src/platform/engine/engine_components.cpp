@@ -140,7 +140,8 @@ void RegisterEngineComponents() {
       .Field("fillOrigin", &Image::fillOrigin)
       .Field("fillAmount", &Image::fillAmount)
       .Field("fillClockwise", &Image::fillClockwise)
-      .Field("preserveAspect", &Image::preserveAspect);
+      .Field("preserveAspect", &Image::preserveAspect)
+      .InertWhileInactive();
   RegisterGraphic<RawImage>("RawImage")
       .Field("texture", &RawImage::texture)
       .Custom("uvRect", [](RawImage& image, const nlohmann::json& j, BindContext&) {
@@ -148,7 +149,8 @@ void RegisterEngineComponents() {
         if (!ReadValue(j, uv) || !RawImage::TilingInRange(uv)) return false;
         image.uvRect = uv;
         return true;
-      });
+      })
+      .InertWhileInactive();
   RegisterGraphic<Text>("Text")
       .Field("text", &Text::text)
       .Field("key", &Text::key)
@@ -166,12 +168,14 @@ void RegisterEngineComponents() {
              {"MiddleRight", TextAnchor::MiddleRight},
              {"LowerLeft", TextAnchor::LowerLeft},
              {"LowerCenter", TextAnchor::LowerCenter},
-             {"LowerRight", TextAnchor::LowerRight}});
+             {"LowerRight", TextAnchor::LowerRight}})
+      .InertWhileInactive();
   ComponentRegistry::Register<Button>("Button").Field("interactable", &Button::interactable);
   ComponentRegistry::Register<CanvasGroup>("CanvasGroup")
       .Field("alpha", &CanvasGroup::alpha)
       .Field("interactable", &CanvasGroup::interactable)
-      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
+      .Field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+      .InertWhileInactive();
   ComponentRegistry::Register<RectMask>("RectMask");
   ComponentRegistry::Register<LayoutGroup>("LayoutGroup")
       .Enum("axis", &LayoutGroup::axis,
@@ -201,12 +205,14 @@ void RegisterEngineComponents() {
       .Field("shapeRadius", &ParticleSystem::shapeRadius)
       .Field("direction", &ParticleSystem::direction)
       .Field("spread", &ParticleSystem::spread)
-      .Field("sprite", &ParticleSystem::sprite);
+      .Field("sprite", &ParticleSystem::sprite)
+      .InertWhileInactive();
   ComponentRegistry::Register<SpriteAnimator>("SpriteAnimator")
       .Custom("states", ReadAnimatorStates)
       .Field("defaultState", &SpriteAnimator::defaultState)
       .Field("target", &SpriteAnimator::target)
-      .Field("speed", &SpriteAnimator::speed);
+      .Field("speed", &SpriteAnimator::speed)
+      .InertWhileInactive();
   ComponentRegistry::Register<AudioSource>("AudioSource")
       .Field("clip", &AudioSource::clip)
       .Field("loop", &AudioSource::loop)

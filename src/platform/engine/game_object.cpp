@@ -22,6 +22,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
       Log::Error("GameObject::Create: parent \"" + parent->name + "\" is destroyed");
       return nullptr;
     }
+    parent->BuildDeferredChildren();
     object->parent_ = parent;
     object->activeInHierarchy_ = parent->activeInHierarchy_;
     object->layer = parent->layer;  // children start on their parent's layer, as in a prefab
@@ -65,9 +66,17 @@ void GameObject::RefreshActive(bool parentActive) {
       }
     }
   }
+  // After this object's own components, as when the children were there from the start.
+  if (activeInHierarchy_ && deferred_ && deferred_->WakesWithParent()) BuildDeferredChildren();
   auto children = children_;
   for (auto& child : children)
     if (!child->IsDestroyed()) child->RefreshActive(activeInHierarchy_);
+}
+
+void GameObject::BuildDeferredNow() const {
+  // Taken first: building adds children, which must not build again.
+  std::unique_ptr<DeferredChildren> deferred = std::move(deferred_);
+  if (!IsDestroyed()) deferred->Build(*const_cast<GameObject*>(this));
 }
 
 GameObject* GameObject::GetChild(int index) const {
@@ -76,7 +85,7 @@ GameObject* GameObject::GetChild(int index) const {
 }
 
 size_t GameObject::PlaceAmongSiblings() const {
-  const auto& siblings = parent_->children_;
+  const auto& siblings = parent_->children();
   const size_t count = siblings.size();
   if (count == 0) return 0;
   // Siblings removed before this object since it took its place moved it towards the front,
@@ -114,6 +123,7 @@ void GameObject::SetParent(GameObject* newParent) {
     World::Get().RemoveRoot(this);
   }
   if (newParent) {
+    newParent->BuildDeferredChildren();
     parent_ = newParent;
     siblingHint_ = static_cast<uint32_t>(newParent->children_.size());
     newParent->children_.push_back(self);
@@ -136,6 +146,7 @@ int GameObject::GetSiblingIndex() const {
 
 void GameObject::SetSiblingIndex(int index) {
   if (!parent_) return;
+  parent_->BuildDeferredChildren();
   auto& siblings = parent_->children_;
   int current = GetSiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
@@ -161,6 +172,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
       break;
     }
   if (!parent) return;
+  parent->BuildDeferredChildren();
   constexpr int kCandidate = -2;
   for (GameObject* item : items) {
     if (!item) continue;
@@ -196,6 +208,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
 }
 
 GameObject* GameObject::FindChild(std::string_view childName) const {
+  if (deferred_ && deferred_->Holds(childName, false)) BuildDeferredChildren();
   for (auto& c : children_)
     if (c->name == childName) return c.get();
   return nullptr;
@@ -213,6 +226,7 @@ GameObject* GameObject::FindPath(std::string_view path) const {
 }
 
 GameObject* GameObject::FindDeep(std::string_view childName) const {
+  if (deferred_ && deferred_->Holds(childName, true)) BuildDeferredChildren();
   for (auto& c : children_) {
     if (c->name == childName) return c.get();
     if (GameObject* found = c->FindDeep(childName)) return found;
@@ -276,6 +290,7 @@ void GameObject::MarkDestroyed() {
     c->destroyed_ = true;
   }
   destroyed_ = true;
+  deferred_.reset();  // never built, so nothing of them to destroy
   auto children = children_;
   for (auto& child : children) child->MarkDestroyed();
 }

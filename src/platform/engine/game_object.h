@@ -12,6 +12,25 @@
 
 namespace engine {
 
+class GameObject;
+
+/// Children of an object that are built on first need: a template's inactive parts made of
+/// display components only (a monster's death effect), which nothing can see until something
+/// asks for them. Each knows the place it takes among its siblings and the names it holds.
+class DeferredChildren {
+ public:
+  virtual ~DeferredChildren() = default;
+  /// The smallest sibling index one of them takes once built.
+  virtual size_t FirstIndex() const = 0;
+  /// Whether one of them is active itself, so that it must be built when its parent becomes
+  /// active in the hierarchy.
+  virtual bool WakesWithParent() const = 0;
+  /// Whether one of them is named `name` (`deep`: or holds a descendant so named).
+  virtual bool Holds(std::string_view name, bool deep) const = 0;
+  /// Builds them under `parent`, each at its sibling index.
+  virtual void Build(GameObject& parent) = 0;
+};
+
 /// A scene object: a name, an active flag, a parent with ordered children (sibling order is draw
 /// order within a canvas), components and a rectangle transform. Created through `World` or
 /// `GameObject::Create`; owned by its parent (or the world for roots).
@@ -34,8 +53,14 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }
-  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
-  int childCount() const { return static_cast<int>(children_.size()); }
+  const std::vector<std::shared_ptr<GameObject>>& children() const {
+    BuildDeferredChildren();
+    return children_;
+  }
+  /// The children built so far: deferred ones are inactive, so a walk that skips inactive
+  /// objects (drawing, raycasts) sees the same through this without building them.
+  const std::vector<std::shared_ptr<GameObject>>& builtChildren() const { return children_; }
+  int childCount() const { return static_cast<int>(children().size()); }
   GameObject* GetChild(int index) const;
   /// Moves this object under `newParent` (null: becomes a root), appended as the last sibling.
   void SetParent(GameObject* newParent);
@@ -72,6 +97,15 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   /// Adds a component made elsewhere (the template loader does this).
   Component* AddComponentInstance(std::shared_ptr<Component> component);
+  /// Children to build on first need (the template loader gives them): each stays inactive in
+  /// the hierarchy until built, and those active themselves are built as soon as this object
+  /// becomes active, so that nothing but a look-up can tell.
+  void DeferChildren(std::unique_ptr<DeferredChildren> deferred) { deferred_ = std::move(deferred); }
+  bool HasDeferredChildren() const { return deferred_ != nullptr; }
+  /// Builds the deferred children now (every access to the full child list does this first).
+  void BuildDeferredChildren() const {
+    if (deferred_) BuildDeferredNow();
+  }
 
   // Geometry.
   /// Size of the parent's rectangle (the screen for a screen canvas' root).
@@ -103,6 +137,7 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   /// This object's index among its parent's children (their count when absent).
   size_t PlaceAmongSiblings() const;
   void MarkDestroyed();
+  void BuildDeferredNow() const;
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
@@ -110,7 +145,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   class Canvas* ownCanvas_ = nullptr;
   friend class Canvas;
   GameObject* parent_ = nullptr;
-  std::vector<std::shared_ptr<GameObject>> children_;
+  mutable std::vector<std::shared_ptr<GameObject>> children_;
+  mutable std::unique_ptr<DeferredChildren> deferred_;
   /// The index this object last took among its parent's children, where the search for it
   /// starts: a large parent's child is found in a few steps instead of a scan of them all.
   /// Four bytes, so it shares the word of `frontMove_`.
@@ -140,9 +176,13 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (auto* t = GetComponent<T>()) return t;
-  for (auto& child : children_)
-    if (auto* t = child->GetComponentInChildren<T>(includeInactive)) return t;
-  return nullptr;
+  // Deferred children are inactive: built only when the search reaches their place.
+  for (size_t i = 0;; ++i) {
+    if (includeInactive && deferred_ && (i >= children_.size() || deferred_->FirstIndex() <= i))
+      BuildDeferredChildren();
+    if (i >= children_.size()) return nullptr;
+    if (auto* t = children_[i]->template GetComponentInChildren<T>(includeInactive)) return t;
+  }
 }
 
 template <class T>
@@ -151,6 +191,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   for (auto& c : components_)
     if (!c->IsDestroyed())
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  if (includeInactive) BuildDeferredChildren();
   for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
 }
 

@@ -13,7 +13,7 @@ namespace {
 struct Cache {
   std::filesystem::path root = "assets";
   std::map<std::string, std::optional<std::string>> texts;
-  std::map<std::string, std::unique_ptr<nlohmann::json>> templates;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>> templates;
   std::map<std::string, std::shared_ptr<Sprite>> sprites;
   std::map<std::string, std::shared_ptr<AudioClip>> clips;
 };
@@ -79,13 +79,17 @@ std::optional<std::string> Resources::LoadText(const std::string& path) {
 }
 
 const nlohmann::json* Resources::LoadTemplate(const std::string& path) {
+  return ShareTemplate(path).get();
+}
+
+std::shared_ptr<const nlohmann::json> Resources::ShareTemplate(const std::string& path) {
   auto& templates = TheCache().templates;
-  if (auto it = templates.find(path); it != templates.end()) return it->second.get();
-  std::unique_ptr<nlohmann::json> tree;
+  if (auto it = templates.find(path); it != templates.end()) return it->second;
+  std::shared_ptr<const nlohmann::json> tree;
   if (auto file = Resolve(path, {".json"})) {
     if (auto text = ReadFile(*file)) {
       try {
-        tree = std::make_unique<nlohmann::json>(nlohmann::json::parse(*text));
+        tree = std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text));
       } catch (const std::exception& e) {
         Log::Error("Resource \"" + path + "\" is not valid JSON: " + e.what());
       }
@@ -93,9 +97,8 @@ const nlohmann::json* Resources::LoadTemplate(const std::string& path) {
   } else {
     Log::Error("Resource not found: template \"" + path + "\"");
   }
-  auto* result = tree.get();
-  templates[path] = std::move(tree);
-  return result;
+  templates[path] = tree;
+  return tree;
 }
 
 // A picture may carry settings beside it in PATH.sprite.json: {"border": [left, bottom, right,

@@ -29,6 +29,8 @@ class Resources {
   static std::optional<std::string> LoadText(const std::string& path);
   /// Layout or template: PATH.json parsed as a JSON object tree.
   static const nlohmann::json* LoadTemplate(const std::string& path);
+  /// The same tree, kept alive by the caller after the cache forgets it (null when missing).
+  static std::shared_ptr<const nlohmann::json> ShareTemplate(const std::string& path);
   /// Picture: PATH.png decoded by the backend.
   static std::shared_ptr<Sprite> LoadSprite(const std::string& path);
   /// Sound: PATH.ogg or PATH.wav, decoded by the audio device.

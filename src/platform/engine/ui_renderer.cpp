@@ -23,7 +23,7 @@ void CollectCanvases(GameObject* object, std::vector<Canvas*>& out) {
     if (c->enabled()) out.push_back(c);
     return;
   }
-  for (auto& child : object->children()) CollectCanvases(child.get(), out);
+  for (auto& child : object->builtChildren()) CollectCanvases(child.get(), out);
 }
 
 struct Walk {
@@ -92,7 +92,7 @@ void WalkTree(GameObject* object, const Affine2& toCanvas, float alpha, bool blo
       walk.visit(v);
     }
   }
-  for (auto& child : object->children()) {
+  for (auto& child : object->builtChildren()) {
     if (!child->activeInHierarchy()) continue;
     WalkTree(child.get(), toCanvas * child->rect.LocalToParent(size, object->rect.pivot), alpha,
              blocks, clip, walk);

@@ -156,7 +156,8 @@ void World::ForEveryComponent(const char* what, const std::function<void(Compone
   std::vector<std::weak_ptr<Component>> everyone;
   std::function<void(GameObject&)> collect = [&](GameObject& object) {
     for (const auto& component : object.components()) everyone.push_back(component);
-    for (const auto& child : object.children()) collect(*child);
+    // Parts not built yet hold inert components only, which these calls would not reach.
+    for (const auto& child : object.builtChildren()) collect(*child);
   };
   for (const auto& root : std::vector(roots_)) collect(*root);
   for (const auto& weak : everyone) {

@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <unistd.h>
 
@@ -6,8 +7,10 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
+#include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_animator.h"
+#include "platform/engine/type_name.h"
 #include "support/test_world.h"
 
 using namespace engine;
@@ -192,4 +195,101 @@ TEST_F(TemplateTest, ResourcesAreCachedAndMissingOnesLogOnce) {
   LogCapture cycle;
   Instantiate("UI/Self");
   EXPECT_TRUE(cycle.Contains("nest too deeply"));
+}
+
+namespace {
+
+// What a tree shows: names in sibling order, active flags, component types, enabled states and
+// the particle effects' state. Reads the full child lists, so parts built later are built here.
+std::string Describe(const GameObject& object, int depth = 0) {
+  std::string out = std::string(depth * 2, ' ') + object.name + (object.activeSelf() ? "" : " (off)");
+  for (const auto& component : object.components()) {
+    out += " " + ReadableTypeName(typeid(*component)) + (component->enabled() ? "" : "-");
+    if (auto* particles = dynamic_cast<ParticleSystem*>(component.get()))
+      out += "[" + std::to_string(particles->burstCount) + " " +
+             std::to_string(particles->isPlaying()) + " " +
+             std::to_string(particles->particleCount()) + "]";
+  }
+  out += "\n";
+  for (const auto& child : object.children()) out += Describe(*child, depth + 1);
+  return out;
+}
+
+constexpr const char* kMonsterLike = R"({"name":"Unit","children":[
+  {"name":"icon","components":[{"type":"Image","color":"#FF0000"}]},
+  {"name":"death","active":false,"children":[
+    {"name":"burst","components":[{"type":"ParticleSystem","burstCount":5,"playOnAwake":false}]},
+    {"name":"smoke","components":[{"type":"ParticleSystem","burstCount":3,"loop":false}]}]},
+  {"name":"hidden","active":false,"components":[{"type":"Image","enabled":false}]},
+  {"name":"shadow","components":[{"type":"Image"}]}]})";
+
+}  // namespace
+
+// A cached template's inactive display-only parts are built when first asked for; every copy
+// then reads exactly as a copy built whole (names, order, activity, components, particles).
+TEST_F(TemplateTest, InactivePartsBuiltOnFirstNeedMatchACopyBuiltWhole) {
+  Write("Prefabs/Unit.json", kMonsterLike);
+  const nlohmann::json parsed = nlohmann::json::parse(kMonsterLike);
+  GameObject* whole = InstantiateTree(parsed, "whole");
+  ASSERT_NE(whole, nullptr);
+  const std::string expected = Describe(*whole);
+
+  // Searches that cannot reach the waiting parts leave them waiting.
+  GameObject* lazy = Instantiate("Prefabs/Unit");
+  ASSERT_TRUE(lazy->HasDeferredChildren());
+  EXPECT_NE(lazy->FindChild("shadow"), nullptr);
+  EXPECT_NE(lazy->GetComponentInChildren<Image>(true), nullptr);
+  EXPECT_EQ(lazy->GetComponentInChildren<ParticleSystem>(), nullptr);
+  EXPECT_TRUE(lazy->HasDeferredChildren());
+  EXPECT_EQ(Describe(*lazy), expected);
+
+  // Each way of asking builds them in their places.
+  using Ask = std::function<void(GameObject&)>;
+  const std::vector<std::pair<std::string, Ask>> asks = {
+      {"by name", [](GameObject& o) { EXPECT_NE(o.FindChild("death"), nullptr); }},
+      {"deep", [](GameObject& o) { EXPECT_NE(o.FindDeep("smoke"), nullptr); }},
+      {"by path", [](GameObject& o) { EXPECT_NE(o.FindPath("death/burst"), nullptr); }},
+      {"by index", [](GameObject& o) { EXPECT_EQ(o.GetChild(1)->name, "death"); }},
+      {"inactive search",
+       [](GameObject& o) { EXPECT_NE(o.GetComponentInChildren<ParticleSystem>(true), nullptr); }},
+      {"new child", [](GameObject& o) { GameObject::Create("extra", &o); }},
+  };
+  for (const auto& [what, ask] : asks) {
+    GameObject* copy = Instantiate("Prefabs/Unit");
+    ask(*copy);
+    EXPECT_FALSE(copy->HasDeferredChildren()) << what;
+    std::string shown = Describe(*copy);
+    if (what == "new child") EXPECT_EQ(shown, expected + "  extra\n");
+    else EXPECT_EQ(shown, expected) << what;
+  }
+}
+
+// Switching an effect on builds its waiting children and wakes them in order, as if they had
+// been there: the one playing on awake plays, the other waits for its Play.
+TEST_F(TemplateTest, ActivatingAPartWithWaitingChildrenWakesThemLikeACopyBuiltWhole) {
+  Write("Prefabs/Unit.json", kMonsterLike);
+  GameObject* whole = InstantiateTree(nlohmann::json::parse(kMonsterLike), "whole");
+  GameObject* lazy = Instantiate("Prefabs/Unit");
+  GameObject* death = lazy->FindChild("death");
+  ASSERT_TRUE(death->HasDeferredChildren());
+  whole->FindChild("death")->SetActive(true);
+  death->SetActive(true);
+  EXPECT_FALSE(death->HasDeferredChildren());
+  Frames(3);
+  const std::string shown = Describe(*lazy);
+  EXPECT_EQ(shown, Describe(*whole));
+  EXPECT_NE(shown.find("[3 1 3]"), std::string::npos) << shown;  // the smoke plays
+}
+
+// A part whose component refers to another object is built with the rest of the copy, so the
+// reference is bound before anything awakes.
+TEST_F(TemplateTest, InactivePartsWithReferencesAreBuiltAtOnce) {
+  Write("Prefabs/Anim.json", R"({"name":"Anim","children":[
+    {"name":"pic","components":[{"type":"Image"}]},
+    {"name":"fx","active":false,"components":[{"type":"SpriteAnimator","target":"pic"}]}]})");
+  GameObject* copy = Instantiate("Prefabs/Anim");
+  EXPECT_FALSE(copy->HasDeferredChildren());
+  auto* animator = copy->builtChildren().at(1)->GetComponent<SpriteAnimator>();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_EQ(animator->target.get(), copy->FindChild("pic")->GetComponent<Image>());
 }
