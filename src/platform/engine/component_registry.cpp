@@ -279,7 +279,28 @@ struct FieldStep {
 struct ComponentStep {
   const ComponentRegistry::TypeInfo* info = nullptr;
   std::vector<FieldStep> fields;
+  /// An inert type whose values all apply without an error or a reference to resolve.
+  bool appliesAlone = false;
+  /// Such a component with its values set, which every copy of the template copies instead of
+  /// setting them again (not awoken, on no object).
+  std::shared_ptr<Component> prototype;
 };
+
+// Tries the step's values on a throwaway component of its type (once per template node).
+void TryAlone(ComponentStep& step) {
+  if (!step.info->inertWhileInactive) return;
+  std::shared_ptr<Component> trial = step.info->create();
+  BindContext ctx("", nullptr);
+  ctx.SetQuiet(true);
+  ctx.SetFromCache(true);
+  for (const FieldStep& field : step.fields) {
+    if (!field.set) trial->SetEnabled(field.enabled);
+    else if (!(*field.set)(*trial, *field.value, ctx)) return;
+  }
+  if (ctx.errorCount() > 0 || ctx.deferredCount() > 0) return;
+  step.appliesAlone = true;
+  if (step.info->copy) step.prototype = std::move(trial);
+}
 
 struct NodePlan {
   bool usable = false;
@@ -371,6 +392,7 @@ bool PlanComponents(const json& list, std::vector<ComponentStep>& steps) {
       }
       step.fields.push_back(std::move(field));
     }
+    TryAlone(step);
     steps.push_back(std::move(step));
   }
   return true;
@@ -378,18 +400,9 @@ bool PlanComponents(const json& list, std::vector<ComponentStep>& steps) {
 
 const NodePlan& PlanOf(const json& node);
 
-// Whether every component of `plan` is inert and takes its values without an error or a
-// reference to resolve (tried once on throwaway components).
 bool ComponentsApplyAlone(const NodePlan& plan) {
-  for (const ComponentStep& step : plan.components) {
-    if (!step.info->inertWhileInactive) return false;
-    std::shared_ptr<Component> trial = step.info->create();
-    BindContext ctx("", nullptr);
-    ctx.SetQuiet(true);
-    for (const FieldStep& field : step.fields)
-      if (field.set && !(*field.set)(*trial, *field.value, ctx)) return false;
-    if (ctx.errorCount() > 0 || ctx.deferredCount() > 0) return false;
-  }
+  for (const ComponentStep& step : plan.components)
+    if (!step.appliesAlone) return false;
   return true;
 }
 
@@ -550,6 +563,10 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
   if (plan.layer) object->layer = *plan.layer;
   ApplyRectEdits(plan.rect, object->rect);
   for (const ComponentStep& step : plan.components) {
+    if (step.prototype) {
+      object->AddComponentInstance(step.info->copy(*step.prototype));
+      continue;
+    }
     std::shared_ptr<Component> component = step.info->create();
     for (const FieldStep& field : step.fields) {
       if (!field.set) component->SetEnabled(field.enabled);

@@ -77,9 +77,12 @@ class ComponentRegistry {
     std::string name;
     std::function<std::shared_ptr<Component>()> create;
     std::map<std::string, Setter> fields;
-    /// Does nothing before it awakes (no quit or pause callbacks), so an inactive template part
-    /// holding only such components may be built on first need.
+    /// Does nothing before it awakes (no quit or pause callbacks) and its fields hold plain
+    /// values, so an inactive template part holding only such components may be built on first
+    /// need, and a copy of one whose fields were set equals a new one given the same fields.
     bool inertWhileInactive = false;
+    /// A copy of a component of this type; empty for types that cannot be copied.
+    std::function<std::shared_ptr<Component>(const Component&)> copy;
   };
 
   template <class T>
@@ -138,6 +141,11 @@ class ComponentRegistry {
       SetCallbacks(*c, Component::CallbacksOf<T>());
       return std::static_pointer_cast<Component>(c);
     };
+    info.copy = nullptr;
+    if constexpr (std::is_copy_constructible_v<T>)
+      info.copy = [](const Component& c) {
+        return std::static_pointer_cast<Component>(std::make_shared<T>(static_cast<const T&>(c)));
+      };
     return Builder<T>(info);
   }
 
