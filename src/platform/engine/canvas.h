@@ -28,6 +28,7 @@ class Canvas : public Component {
   Affine2 CanvasToScreenTransform() const;
 
   void OnDestroy() override;
+  Canvas* AsCanvas() override { return this; }
 };
 
 /// Orthographic camera in world units: its object's anchored position is the centre of view,

@@ -7,6 +7,7 @@
 
 namespace engine {
 
+class Canvas;
 class CanvasGroup;
 class GameObject;
 class Graphic;
@@ -47,8 +48,9 @@ class Component : public SceneItem, public std::enable_shared_from_this<Componen
     return mask;
   }
 
-  /// Cheap type tests for the draw and raycast walks.
+  /// Cheap type tests for the draw and raycast walks and for adding a component.
   virtual Graphic* AsGraphic() { return nullptr; }
+  virtual Canvas* AsCanvas() { return nullptr; }
   virtual CanvasGroup* AsCanvasGroup() { return nullptr; }
 
   virtual void Awake() {}

@@ -245,7 +245,7 @@ Component* GameObject::AddComponentInstance(std::shared_ptr<Component> component
   }
   Component* raw = component.get();
   raw->gameObject_ = this;
-  if (auto* canvas = dynamic_cast<Canvas*>(raw)) ownCanvas_ = canvas;
+  if (Canvas* canvas = raw->AsCanvas()) ownCanvas_ = canvas;
   components_.push_back(std::move(component));
   World::Get().OnComponentAdded(raw);
   return raw;

@@ -61,6 +61,10 @@ float ParticleSystem::Pick(FloatRange range) {
 }
 
 void ParticleSystem::Emit(int count) {
+  // One allocation for a burst instead of one per doubling of the buffer.
+  if (count > 1)
+    particles_.reserve(std::min<size_t>(particles_.size() + static_cast<size_t>(count),
+                                        static_cast<size_t>(std::max(maxParticles, 0))));
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
     Particle p;
     float angle = (direction + (Next01() - 0.5f) * spread) * kPi / 180.0f;
