@@ -43,8 +43,8 @@ engine::Vector2 HeroPosition() {
 
 // A numeric cell of table "monster"; a malformed one logs the row and column and reads 0.
 template <class T>
-T ReadNumber(const std::string& key, const char* column) {
-  const std::string text = GameConfigManager::Instance().GetConfigValue(kTable, key, column);
+T ReadNumber(const CsvTable& table, const std::string& key, const char* column) {
+  const std::string text = table.GetCell(key, column);
   std::optional<T> value;
   if constexpr (std::is_integral_v<T>)
     value = TableText::ParseInt32(text);
@@ -116,13 +116,14 @@ void MonsterGenerate::LogRowError(const std::string& monsterKey) const {
 MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
                                               int32_t ExpDropLevelDown) {
   MonsterProp props;
-  GameConfigManager& configs = GameConfigManager::Instance();
-  if (!configs.GetConfig(kTable).HasKey(monsterKey)) {
+  // The table is looked up once: it stays where it is for the manager's life.
+  const CsvTable& table = GameConfigManager::Instance().GetConfig(kTable);
+  if (!table.HasKey(monsterKey)) {
     LogRowError(monsterKey);
     return props;
   }
-  props.Name = configs.GetConfigValue(kTable, monsterKey, "Name");
-  props.GenerateName = configs.GetConfigValue(kTable, monsterKey, "Generate");
+  props.Name = table.GetCell(monsterKey, "Name");
+  props.GenerateName = table.GetCell(monsterKey, "Generate");
   const size_t split = props.GenerateName.find('_');
   const std::string prefix = props.GenerateName.substr(0, split);
   int32_t tier = 1;
@@ -130,20 +131,20 @@ MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
     tier = TableText::ParseInt32(props.GenerateName.substr(split + 1)).value_or(1);
   const bool boss = prefix == "boss";
 
-  props.Size = static_cast<float>(ReadNumber<int32_t>(monsterKey, "Size"));
-  float maxHp = ReadNumber<float>(monsterKey, "MaxHp");
+  props.Size = static_cast<float>(ReadNumber<int32_t>(table, monsterKey, "Size"));
+  float maxHp = ReadNumber<float>(table, monsterKey, "MaxHp");
   if (boss) maxHp *= 1 + 0.3f * static_cast<float>(chapter / 7);
   props.SetBaseMaxHP(maxHp);
   props.SetHP(props.MaxHP());
 
-  props.MaterialRadius = ReadNumber<float>(monsterKey, "RealRadius");
-  props.Damage = ReadNumber<int32_t>(monsterKey, "AD");
+  props.MaterialRadius = ReadNumber<float>(table, monsterKey, "RealRadius");
+  props.Damage = ReadNumber<int32_t>(table, monsterKey, "AD");
   if (boss)
     props.Damage = static_cast<int32_t>(std::floor((1 + 0.5f * static_cast<float>(chapter / 10)) *
                                                    static_cast<float>(props.Damage)));
 
-  props.AttackCD = ReadNumber<float>(monsterKey, "AttackSpeed");
-  props.SetBaseMoveSpeed(ReadNumber<float>(monsterKey, "MoveSpeed"));
+  props.AttackCD = ReadNumber<float>(table, monsterKey, "AttackSpeed");
+  props.SetBaseMoveSpeed(ReadNumber<float>(table, monsterKey, "MoveSpeed"));
 
   // Later chapters carry the experience of a lower tier of the same family.
   std::string expKey = monsterKey;
@@ -152,7 +153,7 @@ MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
     std::string found = GetMonsterKeyByGenerateName(lower);
     if (!found.empty()) expKey = found;
   }
-  props.ExpDrop = ReadNumber<int32_t>(expKey, "ExpDrop");
+  props.ExpDrop = ReadNumber<int32_t>(table, expKey, "ExpDrop");
   return props;
 }
 
