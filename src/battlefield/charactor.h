@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/owned_sound.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_prop.h"
 #include "frame/active_handle.h"
 #include "frame/event_listener_handle.h"
-#include "ui/owned_sound.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 
@@ -180,9 +180,8 @@ class Charactor : public Unit {
   /// Activates the hero's object.
   void Revive() override;
 
-  /// Equips `item` on this hero at `level` and appends it to `Equipments`; returns its index.
-  /// A slot that cannot be equipped (no slot, a malformed table row) is not appended: -1.
-  int32_t AddEquipment(Equipment* item, int32_t level);
+  /// Appends `item`, a slot already equipped on this hero, to `Equipments`; returns its index.
+  int32_t AddEquipment(engine::Ref<Equipment> item);
 
   /// Activates and plays `LevelUpPart`; plays "CharactorLevelUp".
   void PlayLevelUp();
