@@ -82,6 +82,11 @@ void WireRunManagers() {
 }
 
 void WireWeapons() {
+  WeaponHooks::EquipSlot = [](Equipment& item, Charactor& hero,
+                              int32_t level) -> std::optional<engine::Ref<Equipment>> {
+    if (!item.Equip(&hero, level)) return std::nullopt;
+    return item.RefAs<Equipment>();
+  };
   WeaponHooks::SkillHitOf = [](engine::Component* item) -> std::optional<SkillHit> {
     const auto* skill = dynamic_cast<const Skill*>(item);
     if (!skill) return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -585,8 +586,11 @@ void Charactor::FakeDead() {
     routine->Sleep();
 }
 
-int32_t Charactor::AddEquipment(engine::Ref<Equipment> item) {
-  Equipments.push_back(std::move(item));
+int32_t Charactor::AddEquipment(Equipment* item, int32_t level) {
+  if (!item || !WeaponHooks::EquipSlot) return -1;
+  std::optional<engine::Ref<Equipment>> slot = WeaponHooks::EquipSlot(*item, *this, level);
+  if (!slot) return -1;
+  Equipments.push_back(std::move(*slot));
   return static_cast<int32_t>(Equipments.size()) - 1;
 }
 

@@ -180,8 +180,9 @@ class Charactor : public Unit {
   /// Activates the hero's object.
   void Revive() override;
 
-  /// Appends `item`, a slot already equipped on this hero, to `Equipments`; returns its index.
-  int32_t AddEquipment(engine::Ref<Equipment> item);
+  /// Equips `item` on this hero at `level` and appends it to `Equipments`; returns its index.
+  /// A slot that cannot be equipped (no slot, a malformed table row) is not appended: -1.
+  int32_t AddEquipment(Equipment* item, int32_t level);
 
   /// Activates and plays `LevelUpPart`; plays "CharactorLevelUp".
   void PlayLevelUp();

@@ -2,6 +2,8 @@
 
 namespace dispeller {
 
+std::function<std::optional<engine::Ref<Equipment>>(Equipment&, Charactor&, int32_t)>
+    WeaponHooks::EquipSlot;
 std::optional<SkillHit> (*WeaponHooks::SkillHitOf)(engine::Component*) = nullptr;
 std::function<void()> WeaponHooks::UpdateSkillRange;
 std::function<void(float)> WeaponHooks::LateUpdateSkillRange;
@@ -11,11 +13,12 @@ std::function<void()> WeaponHooks::EvolveStartingWeapon;
 std::function<engine::GameObject*()> WeaponHooks::GarlicAura;
 
 bool WeaponHooks::Installed() {
-  return SkillHitOf && UpdateSkillRange && LateUpdateSkillRange && EquipStartingWeapon &&
+  return EquipSlot && SkillHitOf && UpdateSkillRange && LateUpdateSkillRange && EquipStartingWeapon &&
          UpgradeStartingWeapon && EvolveStartingWeapon && GarlicAura;
 }
 
 void WeaponHooks::Clear() {
+  EquipSlot = nullptr;
   SkillHitOf = nullptr;
   UpdateSkillRange = nullptr;
   LateUpdateSkillRange = nullptr;

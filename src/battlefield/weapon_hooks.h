@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/engine/math.h"
+#include "platform/engine/ref.h"
 
 namespace engine {
 class Component;
@@ -11,6 +12,9 @@ class GameObject;
 }  // namespace engine
 
 namespace dispeller {
+
+class Charactor;
+class Equipment;
 
 /// What a target reads of the fired skill that hit it.
 struct SkillHit {
@@ -22,6 +26,11 @@ struct SkillHit {
 /// Installed once at boot; while one is empty its call does nothing (nothing reads as a skill,
 /// no reach is rebuilt, no weapon is equipped).
 struct WeaponHooks {
+  /// Equips the weapon slot `item` on `hero` at `level`: its handle, or nothing when the slot
+  /// cannot be equipped.
+  static std::function<std::optional<engine::Ref<Equipment>>(Equipment& item, Charactor& hero,
+                                                             int32_t level)>
+      EquipSlot;
   /// The hit carried by `item` when it is a fired skill; empty for anything else.
   static std::optional<SkillHit> (*SkillHitOf)(engine::Component* item);
   /// Rebuilds the reach of the weapons whose reach is built once (the garlic's ring), now...

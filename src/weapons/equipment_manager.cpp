@@ -75,8 +75,7 @@ bool EquipmentManager::AttachSlot(EquipmentType type, bool evolved, int32_t leve
     EasyLogger::LogError("AddEquipment() 失败，类型不存在添加方法：" + name);
     return false;
   }
-  // A slot that cannot be equipped (a malformed table row) is not added to the hero's list.
-  const int32_t index = slot->Equip(hero, level) ? hero->AddEquipment(slot->RefAs<Equipment>()) : -1;
+  const int32_t index = hero->AddEquipment(slot, level);
   if (index < 0) {
     EasyLogger::LogError("AddEquipment() 失败，装备无法装备：" + name);
     // The unequipped slot has no scheduler entries; it stays inert on the hero's object.
