@@ -35,7 +35,8 @@ bool MatchesTarget(const engine::GameObject& object, const std::string& target) 
 engine::GameObject* FindActive(engine::GameObject& object, const std::string& target) {
   if (!object.activeInHierarchy()) return nullptr;
   if (MatchesTarget(object, target)) return &object;
-  for (const auto& child : object.children())
+  // Children not built yet are inactive: the built ones are all this search can match.
+  for (const auto& child : object.builtChildren())
     if (engine::GameObject* found = FindActive(*child, target)) return found;
   return nullptr;
 }

@@ -36,7 +36,7 @@ void CollectButtons(engine::GameObject& object, std::vector<engine::Button*>& ou
   if (!object.activeInHierarchy()) return;
   if (auto* button = object.GetComponent<engine::Button>(); button && button->IsInteractable())
     out.push_back(button);
-  for (const auto& child : object.children()) CollectButtons(*child, out);
+  for (const auto& child : object.builtChildren()) CollectButtons(*child, out);  // active ones only
 }
 
 // Screen corners of an object's rectangle: bottom left and top right.
