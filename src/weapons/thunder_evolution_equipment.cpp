@@ -24,10 +24,7 @@ void ThunderEvolutionEquipment::ShootVolleyShot() {
   SendColoured(kVolleyColor);
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  // Bolts already sent are let go first: dropping a handle would ask for their removal again.
-  for (ActiveHandle& bolt : followUpKeys_)
-    if (!bolt.Get()) bolt.Release();
-  std::erase_if(followUpKeys_, [](const ActiveHandle& bolt) { return !bolt.IsValid(); });
+  DropEnded(followUpKeys_);
   followUpKeys_.emplace_back(
       scheduler, scheduler->JoinOneShot(
                      [self = RefAs<ThunderEvolutionEquipment>()] {
