@@ -4,8 +4,8 @@
 #include "frame/active_handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
 #include "ui/custom_gesture.h"
+#include "view/base_view.h"
 
 namespace dispeller {
 
