@@ -426,6 +426,10 @@ void AutoplayBot::RecordProgress() {
   }
 }
 
+void AutoplayBot::RecordCutOff() {
+  if (phase_ == Phase::Playing && !record_.ended && record_.stall.empty()) RecordProgress();
+}
+
 void AutoplayBot::Stall(const std::string& reason) {
   record_.stall = reason;
   if (!record_.ended) RecordProgress();
