@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "frame/lazy_singleton.h"
+#include "frame/update_func_handle.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -60,6 +61,8 @@ class AudioManager : public LazySingleton<AudioManager> {
 
   /// Engine time at which each running non-looping effect's object goes.
   std::map<std::string, double> removalTimes_;
+  /// Each running non-looping effect's clean-up in the update pass, by effect key.
+  std::map<std::string, UpdateFuncHandle> cleanups_;
   // The game time of the last sweep. A sweep at the same time finds nothing new (effects added
   // since expire later), so a frame with many effects sweeps once.
   double lastSweep_ = -1;

@@ -23,18 +23,14 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
   }
   // The entry may outlive this tactic by a pass (removals wait for the lane to end).
   std::weak_ptr<GetherMonsterMoveTactic> weak = weak_from_this();
-  funcKey = scheduler->JoinPerFrame(
-      [weak] {
-        if (auto tactic = weak.lock()) tactic->Step();
-      },
-      ActiveType::Monster);
+  funcKey = {scheduler, scheduler->JoinPerFrame(
+                            [weak] {
+                              if (auto tactic = weak.lock()) tactic->Step();
+                            },
+                            ActiveType::Monster)};
 }
 
-void GetherMonsterMoveTactic::StopMove() {
-  if (funcKey.empty()) return;
-  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(funcKey);
-  funcKey.clear();
-}
+void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }
 
 void GetherMonsterMoveTactic::Step() {
   Monster* monster = selff.get();

@@ -22,19 +22,17 @@ void MonsterMove::StartMove() {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
   engine::Ref<MonsterMove> ref = RefAs<MonsterMove>();
-  AttackFunc = scheduler->JoinPerFrame(
-      [ref] {
-        if (MonsterMove* move = ref.get())
-          TryContactHit(move->monster.get(), move->charactor.get(), move->lastAttackTime);
-      },
-      ActiveType::GetHurt);
+  AttackFunc = {scheduler, scheduler->JoinPerFrame(
+                               [ref] {
+                                 if (MonsterMove* move = ref.get())
+                                   TryContactHit(move->monster.get(), move->charactor.get(),
+                                                 move->lastAttackTime);
+                               },
+                               ActiveType::GetHurt)};
 }
 
 void MonsterMove::StopMove() {
-  if (!AttackFunc.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(AttackFunc);
-    AttackFunc.clear();
-  }
+  AttackFunc.Remove();
   if (moveTactic) moveTactic->StopMove();
 }
 
