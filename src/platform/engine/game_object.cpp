@@ -68,7 +68,7 @@ void GameObject::RefreshActive(bool parentActive) {
   }
   // After this object's own components, as when the children were there from the start.
   if (activeInHierarchy_ && deferred_ && deferred_->WakesWithParent()) BuildDeferredChildren();
-  auto children = children_;
+  auto children = builtChildren();
   for (auto& child : children)
     if (!child->IsDestroyed()) child->RefreshActive(activeInHierarchy_);
 }
@@ -79,13 +79,27 @@ void GameObject::BuildDeferredNow() const {
   if (!IsDestroyed()) deferred->Build(*const_cast<GameObject*>(this));
 }
 
+void GameObject::CloseHoles() const {
+  holes_ = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (!children_[i]) continue;
+    children_[i]->siblingHint_ = static_cast<uint32_t>(kept);
+    if (kept != i) children_[kept] = std::move(children_[i]);
+    ++kept;
+  }
+  children_.resize(kept);
+}
+
 GameObject* GameObject::GetChild(int index) const {
   if (index < 0 || index >= childCount()) return nullptr;
   return children_[index].get();
 }
 
 size_t GameObject::PlaceAmongSiblings() const {
-  const auto& siblings = parent_->children();
+  // Empty places stay: closing them here would shift the list once per detached child.
+  parent_->BuildDeferredChildren();
+  const auto& siblings = parent_->children_;
   const size_t count = siblings.size();
   if (count == 0) return 0;
   // Siblings removed before this object since it took its place moved it towards the front,
@@ -102,7 +116,10 @@ void GameObject::DetachFromParent() {
   if (!parent_) return;
   auto& siblings = parent_->children_;
   const size_t place = PlaceAmongSiblings();
-  if (place < siblings.size()) siblings.erase(siblings.begin() + static_cast<std::ptrdiff_t>(place));
+  if (place < siblings.size()) {
+    siblings[place].reset();  // the caller holds this object
+    parent_->holes_ = true;
+  }
   parent_ = nullptr;
 }
 
@@ -135,6 +152,7 @@ void GameObject::SetParent(GameObject* newParent) {
 
 int GameObject::GetSiblingIndex() const {
   if (parent_) {
+    parent_->builtChildren();
     const size_t place = PlaceAmongSiblings();
     return place < parent_->children_.size() ? static_cast<int>(place) : 0;
   }
@@ -147,6 +165,7 @@ int GameObject::GetSiblingIndex() const {
 void GameObject::SetSiblingIndex(int index) {
   if (!parent_) return;
   parent_->BuildDeferredChildren();
+  parent_->builtChildren();
   auto& siblings = parent_->children_;
   int current = GetSiblingIndex();
   index = std::clamp(index, 0, static_cast<int>(siblings.size()) - 1);
@@ -173,6 +192,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
     }
   if (!parent) return;
   parent->BuildDeferredChildren();
+  parent->builtChildren();
   constexpr int kCandidate = -2;
   for (GameObject* item : items) {
     if (!item) continue;
@@ -209,7 +229,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
 
 GameObject* GameObject::FindChild(std::string_view childName) const {
   if (deferred_ && deferred_->Holds(childName, false)) BuildDeferredChildren();
-  for (auto& c : children_)
+  for (auto& c : builtChildren())
     if (c->name == childName) return c.get();
   return nullptr;
 }
@@ -227,7 +247,7 @@ GameObject* GameObject::FindPath(std::string_view path) const {
 
 GameObject* GameObject::FindDeep(std::string_view childName) const {
   if (deferred_ && deferred_->Holds(childName, true)) BuildDeferredChildren();
-  for (auto& c : children_) {
+  for (auto& c : builtChildren()) {
     if (c->name == childName) return c.get();
     if (GameObject* found = c->FindDeep(childName)) return found;
   }
@@ -291,7 +311,7 @@ void GameObject::MarkDestroyed() {
   }
   destroyed_ = true;
   deferred_.reset();  // never built, so nothing of them to destroy
-  auto children = children_;
+  auto children = builtChildren();
   for (auto& child : children) child->MarkDestroyed();
 }
 

@@ -55,11 +55,14 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   GameObject* parent() const { return parent_; }
   const std::vector<std::shared_ptr<GameObject>>& children() const {
     BuildDeferredChildren();
-    return children_;
+    return builtChildren();
   }
   /// The children built so far: deferred ones are inactive, so a walk that skips inactive
   /// objects (drawing, raycasts) sees the same through this without building them.
-  const std::vector<std::shared_ptr<GameObject>>& builtChildren() const { return children_; }
+  const std::vector<std::shared_ptr<GameObject>>& builtChildren() const {
+    if (holes_) CloseHoles();
+    return children_;
+  }
   int childCount() const { return static_cast<int>(children().size()); }
   GameObject* GetChild(int index) const;
   /// Moves this object under `newParent` (null: becomes a root), appended as the last sibling.
@@ -138,10 +141,15 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   size_t PlaceAmongSiblings() const;
   void MarkDestroyed();
   void BuildDeferredNow() const;
+  /// Drops the places of detached children from the list, in one pass.
+  void CloseHoles() const;
 
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ = false;
+  /// A detached child leaves an empty place in `children_` until the list is next read, so
+  /// that many children leaving a large parent in one frame cost one pass, not one shift each.
+  mutable bool holes_ = false;
   class Canvas* ownCanvas_ = nullptr;
   friend class Canvas;
   GameObject* parent_ = nullptr;
@@ -176,6 +184,7 @@ template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
   if (auto* t = GetComponent<T>()) return t;
+  builtChildren();  // no empty places from here on
   // Deferred children are inactive: built only when the search reaches their place.
   for (size_t i = 0;; ++i) {
     if (includeInactive && deferred_ && (i >= children_.size() || deferred_->FirstIndex() <= i))
@@ -192,7 +201,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
     if (!c->IsDestroyed())
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   if (includeInactive) BuildDeferredChildren();
-  for (auto& child : children_) child->GetComponentsInChildren(out, includeInactive);
+  for (auto& child : builtChildren()) child->GetComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -243,4 +243,39 @@ TEST_F(WorldTest, SiblingOrderHoldsThroughMovesRemovalsAndAdditions) {
   }
 }
 
+// Children leaving in a run with no read in between (a sweep of expired effects) and children
+// joining among them leave the order a plain list keeps; so do moves and searches right after.
+TEST_F(WorldTest, SiblingOrderHoldsWhenManyChildrenLeaveBeforeTheNextRead) {
+  std::mt19937 random(11);
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* other = GameObject::Create("other");
+  std::vector<GameObject*> model;
+  int made = 0;
+  auto add = [&] { model.push_back(GameObject::Create(std::to_string(made++), parent)); };
+  for (int i = 0; i < 1000; ++i) add();
+  for (int round = 0; round < 20; ++round) {  // 30 leave and 10 join in each
+    for (int step = 0; step < 40; ++step) {
+      const size_t at = std::uniform_int_distribution<size_t>(0, model.size() - 1)(random);
+      if (step % 4 == 3) {
+        add();
+        continue;
+      }
+      if (step % 2) GameObject::Destroy(model[at]);
+      else model[at]->SetParent(other);
+      model.erase(model.begin() + static_cast<std::ptrdiff_t>(at));
+    }
+    GameObject* last = model.back();
+    ASSERT_EQ(last->GetSiblingIndex(), static_cast<int>(model.size()) - 1) << "round " << round;
+    ASSERT_EQ(parent->FindChild(last->name), last);
+    last->SetAsFirstSibling();
+    model.pop_back();
+    model.insert(model.begin(), last);
+    ASSERT_EQ(parent->childCount(), static_cast<int>(model.size())) << "round " << round;
+    for (size_t i = 0; i < model.size(); ++i) {
+      ASSERT_EQ(parent->GetChild(static_cast<int>(i)), model[i]) << "round " << round;
+      ASSERT_EQ(model[i]->GetSiblingIndex(), static_cast<int>(i)) << "round " << round;
+    }
+  }
+}
+
 }  // namespace
