@@ -176,10 +176,29 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
     if (*it && (*it)->parent_ == parent && (*it)->frontMove_ == kCandidate) (*it)->frontMove_ = placed++;
 
   auto& siblings = parent->children_;
+  const size_t front = static_cast<size_t>(placed);
+  // Usually the items already fill the front and only a few changed places since the last
+  // frame: then just those are swapped round and everything else stays where it is.
+  bool inFront = front <= siblings.size();
+  for (size_t i = 0; inFront && i < front; ++i) inFront = siblings[i]->frontMove_ >= 0;
+  if (inFront) {
+    static thread_local std::vector<std::shared_ptr<GameObject>> moving;
+    moving.clear();
+    for (size_t i = 0; i < front; ++i)
+      if (static_cast<size_t>(siblings[i]->frontMove_) != i) moving.push_back(std::move(siblings[i]));
+    for (auto& child : moving) {
+      const size_t place = static_cast<size_t>(child->frontMove_);
+      child->siblingHint_ = static_cast<uint32_t>(place);
+      siblings[place] = std::move(child);
+    }
+    moving.clear();
+    for (size_t i = 0; i < front; ++i) siblings[i]->frontMove_ = -1;
+    return;
+  }
   static thread_local std::vector<std::shared_ptr<GameObject>> reordered;
   reordered.clear();
   reordered.resize(siblings.size());
-  size_t behind = static_cast<size_t>(placed);
+  size_t behind = front;
   for (auto& child : siblings) {
     if (child->frontMove_ >= 0) {
       const size_t place = static_cast<size_t>(child->frontMove_);
