@@ -327,7 +327,8 @@ void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
   keys.clear();
 }
 
-bool ActiveManager::TryDoActive(Active& entry) {
+// Both run for every entry of every pass: inlined into the lane loop.
+[[gnu::always_inline]] inline bool ActiveManager::TryDoActive(Active& entry) {
   int condition = static_cast<int>(entry.condition);
   if (condition < 0 || condition >= kConditionCount || !ConditionStates[condition]) return false;
   float now = TimeManager::time;
@@ -345,7 +346,7 @@ bool ActiveManager::TryDoActive(Active& entry) {
   return true;
 }
 
-void ActiveManager::DoActive(Active& entry) {
+[[gnu::always_inline]] inline void ActiveManager::DoActive(Active& entry) {
   if (entry.isActiving) {
     try {
       if (entry.task)
