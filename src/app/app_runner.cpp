@@ -278,6 +278,7 @@ void AppRunner::RunWindow() {
 }
 
 bool AppRunner::ReportBotRun() {
+  bot_->RecordCutOff();
   const RunRecord& record = bot_->record();
   std::cout << "bot " << record.mode << ", seed " << record.seed << ", chapter " << record.chapter
             << ": " << (record.victory ? "victory" : record.ended ? "defeat" : "no end")

@@ -2,7 +2,7 @@
 
 #include "app/engine_showcase.h"
 #include "app/layer_wiring.h"
-#include "frame/game_manager.h"
+#include "flow/game_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/sdk/ad_mediation.h"
 #include "services/sdk.h"

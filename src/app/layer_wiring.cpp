@@ -1,31 +1,40 @@
 #include "app/layer_wiring.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "battlefield/charactor.h"
+#include "battlefield/gaming_data_manager.h"
+#include "battlefield/hud_hooks.h"
+#include "battlefield/monster_generate.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
+#include "battlefield/weapon_hooks.h"
 #include "data/calculate_center.h"
+#include "flow/game_manager.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
-#include "frame/game_manager.h"
 #include "frame/time_manager.h"
 #include "profile/enchance.h"
+#include "profile/enchance_item.h"
 #include "profile/player.h"
 #include "profile/statistics.h"
 #include "progression/bonus.h"
-#include "progression/gaming_data_manager.h"
 #include "services/ads/m_ad_mgr_ex.h"
-#include "services/ads/rewarded_advert_hooks.h"
 #include "services/sdk.h"
 #include "ui/chapter_end_view.h"
-#include "ui/held_item_rows.h"
+#include "ui/gaming_view.h"
 #include "ui/main_view.h"
 #include "ui/open_chest_view.h"
+#include "ui/rewarded_advert_hooks.h"
 #include "ui/select_skill_view.h"
+#include "view/ui_manager.h"
+#include "weapons/equipment.h"
 #include "weapons/equipment_manager.h"
+#include "weapons/held_item_rows.h"
+#include "weapons/skill.h"
 
 namespace dispeller {
 
@@ -72,6 +81,66 @@ void WireRunManagers() {
       [](const std::string& statName) { return Bonus::Instance().GetStatValue(statName); });
 }
 
+void WireWeapons() {
+  WeaponHooks::EquipSlot = [](Equipment& item, Charactor& hero,
+                              int32_t level) -> std::optional<engine::Ref<Equipment>> {
+    if (!item.Equip(&hero, level)) return std::nullopt;
+    return item.RefAs<Equipment>();
+  };
+  WeaponHooks::SkillHitOf = [](engine::Component* item) -> std::optional<SkillHit> {
+    const auto* skill = dynamic_cast<const Skill*>(item);
+    if (!skill) return std::nullopt;
+    return SkillHit{skill->OutDamage, skill->Position()};
+  };
+  const auto rebuildReach = [] {
+    if (EquipmentManager::HasInstance()) EquipmentManager::Instance().UpdateSkillRange();
+  };
+  WeaponHooks::UpdateSkillRange = rebuildReach;
+  EnchanceItem::RangeChanged = rebuildReach;
+  WeaponHooks::LateUpdateSkillRange = [](float delay) {
+    if (EquipmentManager::HasInstance()) EquipmentManager::Instance().LateUpdateSkillRange(delay);
+  };
+  WeaponHooks::EquipStartingWeapon = [] {
+    EquipmentManager::Instance().SwitchEquipState(EquipmentType::Wipe);
+  };
+  WeaponHooks::UpgradeStartingWeapon = [] {
+    EquipmentManager::Instance().UpgradeEquipment(EquipmentType::Wipe);
+  };
+  WeaponHooks::EvolveStartingWeapon = [] {
+    EquipmentManager::Instance().EvolutionEquipment(EquipmentType::Wipe);
+  };
+  WeaponHooks::GarlicAura = []() -> engine::GameObject* {
+    if (!EquipmentManager::HasInstance()) return nullptr;
+    Equipment* garlic = EquipmentManager::Instance().GetEquipment(EquipmentType::Garlic);
+    return garlic ? garlic->SkillObject() : nullptr;
+  };
+}
+
+GamingView* OpenHud() {
+  return dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView"));
+}
+
+void WireHud() {
+  HudHooks::SetProgressBar = [](float progress) {
+    if (GamingView* hud = OpenHud()) hud->SetProgressBar(progress);
+  };
+  HudHooks::CreateBossIcon = [](float progress) {
+    if (GamingView* hud = OpenHud()) hud->CreateBossIconUI(progress);
+  };
+  HudHooks::ShowBossIncoming = [] {
+    if (GamingView* hud = OpenHud()) hud->ShowBossIncoming();
+  };
+  HudHooks::UpdateSkillItems = [] {
+    GamingView* hud = OpenHud();
+    if (!hud || !hud->gameObject() || !hud->gameObject()->activeInHierarchy()) return false;
+    hud->UpdateSkillItems();
+    return true;
+  };
+  HudHooks::UpdateBonusItems = [] {
+    if (GamingView* hud = OpenHud()) hud->UpdateBonusItems();
+  };
+}
+
 void WireProfile() {
   Player::SetCoinChangedListener(&MainView::RefreshIfOpen);
   Player::SetEnchanceReset([] { Enchance::Instance().Reset(); });
@@ -80,6 +149,14 @@ void WireProfile() {
       .timeText = [](float t) { return TimeManager::ToViewTimeStr(t); },
       .heroLevel = [] { return PlayerProperty::Instance().Level; },
   });
+}
+
+void WireFlow() {
+  MonsterGenerate::RunningChapter = []() -> std::optional<MonsterGenerate::RunChapter> {
+    GameManager* game = GameManager::Instance();
+    if (!game) return std::nullopt;
+    return MonsterGenerate::RunChapter{game->chapter, GameManager::EndTimeOf(game->chapter)};
+  };
 }
 
 void WireScreens() {
@@ -104,7 +181,10 @@ void WireScreens() {
 void WireLayers() {
   WireClockAndScheduler();
   WireRunManagers();
+  WireWeapons();
+  WireHud();
   WireProfile();
+  WireFlow();
   WireScreens();
   if (ReportEmptyHooks() == 0) EasyLogger::Log("层间钩子已全部连接");
 }
@@ -117,6 +197,10 @@ int ReportEmptyHooks() {
       {"CalculateCenter::SetStatisticsSource", CalculateCenter::HasStatisticsSource()},
       {"GamingDataManager::SetHeroHooks/SetBattlefieldCounts", GamingDataManager::HooksInstalled()},
       {"PlayerProperty::SetEnchanceSource/SetBonusSource", PlayerProperty::SourcesInstalled()},
+      {"WeaponHooks", WeaponHooks::Installed()},
+      {"HudHooks", HudHooks::Installed()},
+      {"EnchanceItem::RangeChanged", static_cast<bool>(EnchanceItem::RangeChanged)},
+      {"MonsterGenerate::RunningChapter", static_cast<bool>(MonsterGenerate::RunningChapter)},
       {"Player::SetCoinChangedListener/SetEnchanceReset", Player::HooksInstalled()},
       {"Statistics::SetFigureSources", Statistics::SourcesInstalled()},
       {"MainView::StartGameHandler", static_cast<bool>(MainView::StartGameHandler)},

@@ -1,16 +1,20 @@
 #include "app/process_reset.h"
 
 #include "app/game_boot.h"
+#include "audio/audio_manager.h"
 #include "battlefield/blend_text.h"
+#include "battlefield/gaming_data_manager.h"
+#include "battlefield/hud_hooks.h"
 #include "battlefield/monster_generate.h"
 #include "battlefield/player_property.h"
+#include "battlefield/weapon_hooks.h"
 #include "data/calculate_center.h"
 #include "data/game_config_manager.h"
+#include "flow/game_director.h"
+#include "flow/run_reset.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
-#include "frame/game_director.h"
 #include "frame/gaming_event_manager.h"
-#include "frame/run_reset.h"
 #include "frame/time_manager.h"
 #include "platform/dispatch/main_thread_dispatcher.h"
 #include "platform/engine/application.h"
@@ -29,22 +33,21 @@
 #include "platform/engine/world.h"
 #include "platform/sdk/ad_mediation.h"
 #include "profile/enchance.h"
+#include "profile/enchance_item.h"
 #include "profile/game_settings.h"
 #include "profile/player.h"
 #include "profile/statistics.h"
 #include "progression/bonus.h"
-#include "progression/gaming_data_manager.h"
 #include "services/config_manager.h"
 #include "services/m_debug.h"
-#include "ui/audio_manager.h"
 #include "ui/chapter_end_view.h"
-#include "ui/held_item_rows.h"
 #include "ui/main_view.h"
 #include "ui/open_chest_view.h"
 #include "ui/select_skill_view.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 #include "weapons/equipment_factory.h"
 #include "weapons/equipment_manager.h"
+#include "weapons/held_item_rows.h"
 
 namespace dispeller {
 namespace {
@@ -70,6 +73,10 @@ void ClearHooks() {
   SelectSkillView::ShowRewardedAdvert = nullptr;
   OpenChestView::ShowRewardedAdvert = nullptr;
   GameSettings::FullscreenHandler = nullptr;
+  WeaponHooks::Clear();
+  HudHooks::Clear();
+  EnchanceItem::RangeChanged = nullptr;
+  MonsterGenerate::RunningChapter = nullptr;
 }
 
 void DestroyManagers() {

@@ -26,8 +26,8 @@ class IAttackTarget {
   /// The target's anchored position in map units.
   virtual engine::Vector2 GetCenterPosition() const = 0;
   /// Delivers a hit. `item` is what hit: a fired skill for weapon hits, a monster for the hero's
-  /// contact hits; receivers test its kind with `dynamic_cast` and ignore kinds they do not
-  /// take. `item` may be null, which receivers ignore too. `attackLength` is the knock-back
+  /// contact hits; receivers test its kind (a skill's hit through `WeaponHooks::HitOf`) and
+  /// ignore kinds they do not take. `item` may be null, which receivers ignore too. `attackLength` is the knock-back
   /// distance in map units.
   virtual void Attacked(engine::Component* item, float attackLength) = 0;
 };

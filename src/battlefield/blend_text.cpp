@@ -1,11 +1,11 @@
 #include "battlefield/blend_text.h"
 
+#include "battlefield/map_view.h"
 #include "battlefield/my_scene_manager.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/tween.h"
-#include "ui/map_view.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 namespace dispeller {
 namespace {

@@ -1,14 +1,14 @@
 #include "battlefield/building.h"
 
+#include "audio/audio_manager.h"
 #include "battlefield/drop_item_type.h"
 #include "battlefield/monster_move.h"
 #include "battlefield/my_scene_manager.h"
+#include "battlefield/weapon_hooks.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/random.h"
-#include "ui/audio_manager.h"
-#include "weapons/skill.h"
 
 namespace dispeller {
 
@@ -45,7 +45,7 @@ void Building::InitInfo(const std::string& key, const std::string& objectKey) {
 }
 
 void Building::Attacked(engine::Component* item, float /*attackLength*/) {
-  if (isDeadly || !dynamic_cast<Skill*>(item)) return;
+  if (isDeadly || !WeaponHooks::HitOf(item)) return;
   Dead();
 }
 

@@ -2,13 +2,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
+#include <utility>
 
+#include "audio/audio_manager.h"
 #include "battlefield/blend_text.h"
 #include "battlefield/drop_item_type.h"
+#include "battlefield/gaming_data_manager.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
+#include "battlefield/projectile_motion.h"
+#include "battlefield/weapon_hooks.h"
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
 #include "frame/active_manager.h"
@@ -17,17 +23,12 @@
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
+#include "platform/engine/part_lookup.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/part_lookup.h"
-#include "progression/gaming_data_manager.h"
-#include "ui/audio_manager.h"
-#include "ui/ui_manager.h"
-#include "ui/view_ani_type.h"
-#include "weapons/equipment.h"
-#include "weapons/equipment_manager.h"
-#include "weapons/projectile_motion.h"
+#include "view/ui_manager.h"
+#include "view/view_ani_type.h"
 
 namespace dispeller {
 namespace {
@@ -578,7 +579,7 @@ void Charactor::FakeDead() {
     if (engine::GameObject* object = gameObject()) scene->CreateARebirthSign(PositionOf(*object));
   }
   // The aura is rebuilt when the free revival's delay has passed.
-  if (EquipmentManager::HasInstance()) EquipmentManager::Instance().LateUpdateSkillRange(2);
+  if (WeaponHooks::LateUpdateSkillRange) WeaponHooks::LateUpdateSkillRange(2);
   SetWhite(false);
   StartFades();
   for (const ActiveHandle* routine : {&expFunc, &dropItemFunc, &chestFunc, &haFunc})
@@ -586,8 +587,10 @@ void Charactor::FakeDead() {
 }
 
 int32_t Charactor::AddEquipment(Equipment* item, int32_t level) {
-  if (!item || !item->Equip(this, level)) return -1;
-  Equipments.push_back(item->RefAs<Equipment>());
+  if (!item || !WeaponHooks::EquipSlot) return -1;
+  std::optional<engine::Ref<Equipment>> slot = WeaponHooks::EquipSlot(*item, *this, level);
+  if (!slot) return -1;
+  Equipments.push_back(std::move(*slot));
   return static_cast<int32_t>(Equipments.size()) - 1;
 }
 
@@ -616,7 +619,7 @@ void Charactor::Rebirth() {
     routine->Awake();
   // The fall's delayed aura rebuild comes due in the same pass as a free revival but in an
   // earlier lane, while the hero still lies dead, and so makes no aura: rebuild it now.
-  if (EquipmentManager::HasInstance()) EquipmentManager::Instance().UpdateSkillRange();
+  if (WeaponHooks::UpdateSkillRange) WeaponHooks::UpdateSkillRange();
 }
 
 void Charactor::Dead() {

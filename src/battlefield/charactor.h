@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "audio/owned_sound.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_prop.h"
 #include "frame/active_handle.h"
 #include "frame/event_listener_handle.h"
-#include "ui/owned_sound.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 

@@ -1,13 +1,16 @@
 #include "battlefield/monster.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 
+#include "audio/audio_manager.h"
 #include "battlefield/blend_text.h"
 #include "battlefield/charactor.h"
 #include "battlefield/monster_move.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/screen_projection.h"
+#include "battlefield/weapon_hooks.h"
 #include "data/calculate_center.h"
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
@@ -16,15 +19,13 @@
 #include "frame/time_manager.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/part_lookup.h"
 #include "platform/engine/particle_system.h"
 #include "platform/engine/random.h"
 #include "platform/engine/sprite_animator.h"
 #include "platform/engine/tween.h"
-#include "platform/engine/part_lookup.h"
 #include "profile/game_settings.h"
 #include "profile/statistics.h"
-#include "ui/audio_manager.h"
-#include "weapons/skill.h"
 
 namespace dispeller {
 namespace {
@@ -224,22 +225,22 @@ void Monster::CheckOutScreen() {
 
 void Monster::Attacked(engine::Component* item, float attackLength) {
   if (isDeadly) return;
-  auto* skill = dynamic_cast<Skill*>(item);
+  const std::optional<SkillHit> skill = WeaponHooks::HitOf(item);
   if (!skill) return;
   engine::GameObject* object = gameObject();
   const engine::Vector2 position = object->rect.anchoredPosition;
 
-  Props().SetHP(Props().HP() - static_cast<float>(skill->OutDamage));
+  Props().SetHP(Props().HP() - static_cast<float>(skill->damage));
   UpdateHealthBar();
   if (GameSettings::Instance().damageNumbers)
     BlendText::Instance().GenerateNumberByDamage(position + engine::Vector2{0, Size() * 0.5f - 10},
-                                                 skill->OutDamage);
+                                                 skill->damage);
   if (attackedAniCor.IsValid()) {
     StopCoroutine(attackedAniCor);
     attackedAniCor = {};
   }
   // Pushed away from the skill.
-  const engine::Vector2 away = (skill->Position() - position).normalized();
+  const engine::Vector2 away = (skill->position - position).normalized();
   if (Props().HP() <= 0) {
     engine::Tweens::Kill(object, engine::TweenProperty::AnchoredPosition);
     engine::Tweens::MoveAnchored(object, position - away * kDeathKnockBack, kKnockBackTime);

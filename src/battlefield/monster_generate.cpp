@@ -4,7 +4,10 @@
 #include <cmath>
 #include <optional>
 
+#include "audio/audio_manager.h"
 #include "battlefield/charactor.h"
+#include "battlefield/hud_hooks.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster.h"
 #include "battlefield/monster_factory.h"
 #include "battlefield/my_scene_manager.h"
@@ -13,15 +16,10 @@
 #include "data/table_text.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
-#include "frame/game_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
 #include "platform/engine/screen.h"
-#include "ui/audio_manager.h"
-#include "ui/gaming_view.h"
-#include "ui/map_view.h"
-#include "ui/ui_manager.h"
 
 namespace dispeller {
 
@@ -29,8 +27,6 @@ namespace {
 
 constexpr const char* kTable = "monster";
 constexpr std::string_view kWalkingPrefix = "normal_";
-
-GamingView* Hud() { return dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView")); }
 
 engine::Vector2 ScreenSize() {
   return {static_cast<float>(engine::Screen::width), static_cast<float>(engine::Screen::height)};
@@ -159,10 +155,12 @@ MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
 // ---------------------------------------------------------------------------------------------
 // Run
 
+std::function<std::optional<MonsterGenerate::RunChapter>()> MonsterGenerate::RunningChapter;
+
 void MonsterGenerate::InitGenerate() {
-  if (GameManager* game = GameManager::Instance()) {
-    chapter = game->chapter;
-    EndTime = GameManager::EndTimeOf(chapter);
+  if (const std::optional<RunChapter> run = RunningChapter ? RunningChapter() : std::nullopt) {
+    chapter = run->chapter;
+    EndTime = run->endTime;
   }
   autoGenerateMonster = false;
   generateLoopTime = 0;
@@ -178,12 +176,11 @@ void MonsterGenerate::InitGenerate() {
 
 void MonsterGenerate::InitBossCreateItems(int32_t count, int32_t /*EndTime*/) {
   BossCreateItems.clear();
-  GamingView* hud = Hud();
   for (int32_t i = 1; i <= count; ++i) {
     BossCreateItem item;
     item.progress = static_cast<float>(i) / static_cast<float>(count + 1);
     BossCreateItems.push_back(item);
-    if (hud) hud->CreateBossIconUI(item.progress);
+    if (HudHooks::CreateBossIcon) HudHooks::CreateBossIcon(item.progress);
   }
 }
 
@@ -241,13 +238,12 @@ void MonsterGenerate::GenerateUpdate() {
   }
 
   const float progress = EndTime > 0 ? t / static_cast<float>(EndTime) : 0.0f;
-  GamingView* hud = Hud();
-  if (hud) hud->SetProgressBar(progress);
+  if (HudHooks::SetProgressBar) HudHooks::SetProgressBar(progress);
   for (BossCreateItem& item : BossCreateItems) {
     if (item.isCreated || !(progress > item.progress)) continue;
     bossCount += 1;
     CreateABoss(bossCount);
-    if (hud) hud->ShowBossIncoming();
+    if (HudHooks::ShowBossIncoming) HudHooks::ShowBossIncoming();
     item.isCreated = true;
   }
 }

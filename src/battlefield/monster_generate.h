@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -84,8 +86,16 @@ class MonsterGenerate : public LazySingleton<MonsterGenerate> {
   float lastFlyStrongTime = 0;
   float timeShifting = 0;
 
+  /// The running chapter and its end time in game seconds, as the game flow knows them.
+  struct RunChapter {
+    int32_t chapter = 1;
+    int32_t endTime = 300;
+  };
+  /// Installed at boot: the running game's chapter, or nothing without a running game.
+  static std::function<std::optional<RunChapter>()> RunningChapter;
+
   /// The run's chapter and its end time in game seconds (`chapter` × 120 + 180). `InitGenerate`
-  /// takes both from the running `GameManager`; without one (tools, tests) they keep the values
+  /// takes both from `RunningChapter`; without a running game (tools, tests) they keep the values
   /// set here.
   int32_t chapter = 1;
   int32_t EndTime = 300;

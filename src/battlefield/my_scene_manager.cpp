@@ -8,9 +8,12 @@
 #include "battlefield/building_factory.h"
 #include "battlefield/charactor.h"
 #include "battlefield/charactor_factory.h"
+#include "battlefield/gaming_data_manager.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster.h"
 #include "battlefield/monster_generate.h"
 #include "battlefield/player_property.h"
+#include "battlefield/weapon_hooks.h"
 #include "frame/active_manager.h"
 #include "frame/delay_destroy.h"
 #include "frame/easy_logger.h"
@@ -26,10 +29,7 @@
 #include "platform/engine/sprite_animator.h"
 #include "platform/engine/world.h"
 #include "profile/player.h"
-#include "progression/gaming_data_manager.h"
-#include "ui/map_view.h"
-#include "ui/ui_manager.h"
-#include "weapons/equipment_manager.h"
+#include "view/ui_manager.h"
 
 namespace dispeller {
 
@@ -124,7 +124,7 @@ void MySceneManager::LoadLevel() {
   GenerateBuilding();
   generate.GenerateMonster();
   // The hero has no weapon yet, so this equips the starting Wipe at level 1.
-  EquipmentManager::Instance().SwitchEquipState(EquipmentType::Wipe);
+  if (WeaponHooks::EquipStartingWeapon) WeaponHooks::EquipStartingWeapon();
 }
 
 void MySceneManager::OnGameEnd() {
@@ -433,8 +433,10 @@ void MySceneManager::FollowHero() {
 void MySceneManager::TestKeys() {
   using engine::Input;
   if (Input::GetKeyDown("B")) GamingDataManager::Instance().CharactorLevelUp();
-  if (Input::GetKeyDown("N")) EquipmentManager::Instance().UpgradeEquipment(EquipmentType::Wipe);
-  if (Input::GetKeyDown("M")) EquipmentManager::Instance().EvolutionEquipment(EquipmentType::Wipe);
+  if (Input::GetKeyDown("N") && WeaponHooks::UpgradeStartingWeapon)
+    WeaponHooks::UpgradeStartingWeapon();
+  if (Input::GetKeyDown("M") && WeaponHooks::EvolveStartingWeapon)
+    WeaponHooks::EvolveStartingWeapon();
   if (Input::GetKeyDown(",")) GamingDataManager::Instance().AddExperence(10);
   if (Input::GetKeyDown(".")) Player::Instance().AddGold(1000);
   if (Input::GetKeyDown("Keypad 1")) TimeManager::Instance().timeScale = 1;

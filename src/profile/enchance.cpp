@@ -4,7 +4,6 @@
 #include <climits>
 #include <cmath>
 
-#include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
 #include "frame/easy_logger.h"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "frame/easy_logger.h"
-#include "weapons/equipment_manager.h"
 
 namespace dispeller {
 
@@ -27,6 +26,8 @@ float EnchanceItem::RoundedValue(float stepData, int32_t level) {
   return static_cast<float>(std::nearbyint(static_cast<double>(product) * 10.0) / 10.0);
 }
 
+std::function<void()> EnchanceItem::RangeChanged;
+
 bool EnchanceItem::SetLevel(int32_t newLevel) {
   if (newLevel < 0 || newLevel > MaxLevel) {
     EasyLogger::LogError("升/降级失败：【强化】设置等级越界！ " + name + " 最大：" +
@@ -36,8 +37,7 @@ bool EnchanceItem::SetLevel(int32_t newLevel) {
   level = newLevel;
   Data = level == 0 ? 0.0f : RoundedValue(StepData, level);
   // Weapons whose reach is built once (the garlic's ring) rebuild it for the new range.
-  if (type == EnchanceType::Range && EquipmentManager::HasInstance())
-    EquipmentManager::Instance().UpdateSkillRange();
+  if (type == EnchanceType::Range && RangeChanged) RangeChanged();
   return true;
 }
 

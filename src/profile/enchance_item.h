@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "profile/enchance_type.h"
@@ -36,6 +37,10 @@ class EnchanceItem {
   /// The gold paid for the levels from `fromLevel` up to `toLevel` when `toLevel` was the
   /// table's maximum: the price each of those levels had then. 0 when `toLevel` <= `fromLevel`.
   static int64_t PriceOfTopLevels(int32_t fromLevel, int32_t toLevel);
+
+  /// Installed at boot: rebuilds the weapons whose reach is built once (the garlic's ring) when
+  /// the range enhancement changes level. Empty: nothing is rebuilt.
+  static std::function<void()> RangeChanged;
 
  private:
   int32_t level = 0;

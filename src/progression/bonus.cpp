@@ -3,15 +3,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "battlefield/hud_hooks.h"
 #include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/resources.h"
-#include "ui/gaming_view.h"
-#include "ui/held_item_rows.h"
-#include "ui/ui_manager.h"
 #include "weapons/equipment_manager.h"
+#include "weapons/held_item_rows.h"
 #include "weapons/my_resource_manager.h"
 
 namespace dispeller {
@@ -129,8 +128,7 @@ int32_t Bonus::UpgradeBonus(BonusType type) {
     item.SetLevel(item.Level() + 1);
   }
   UpdateData();
-  if (auto* view = dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView")))
-    view->UpdateBonusItems();
+  if (HudHooks::UpdateBonusItems) HudHooks::UpdateBonusItems();
   return item.Level();
 }
 

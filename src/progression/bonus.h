@@ -8,8 +8,8 @@
 #include "frame/singleton.h"
 #include "progression/bonus_item.h"
 #include "progression/bonus_type.h"
-#include "ui/held_item_rows.h"
 #include "weapons/equipment_type.h"
+#include "weapons/held_item_rows.h"
 
 namespace engine {
 class Sprite;

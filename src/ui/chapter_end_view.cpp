@@ -1,14 +1,14 @@
 #include "ui/chapter_end_view.h"
 
+#include "audio/audio_manager.h"
 #include "frame/easy_logger.h"
+#include "frame/engine_time_delay.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/tween.h"
 #include "platform/engine/part_lookup.h"
+#include "platform/engine/tween.h"
 #include "profile/statistics.h"
-#include "ui/audio_manager.h"
-#include "ui/engine_time_delay.h"
 #include "ui/view_refs.h"
 
 namespace dispeller {

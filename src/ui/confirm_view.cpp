@@ -1,9 +1,9 @@
 #include "ui/confirm_view.h"
 
+#include "audio/audio_manager.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
-#include "ui/audio_manager.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 namespace dispeller {
 

@@ -9,8 +9,8 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
 #include "platform/sdk/test_advert_view.h"
-#include "ui/base_view.h"
-#include "ui/ui_manager.h"
+#include "view/base_view.h"
+#include "view/ui_manager.h"
 
 namespace dispeller {
 namespace {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "frame/active_manager.h"
@@ -11,7 +12,6 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/strings.h"
 #include "platform/engine/time.h"
-#include "ui/audio_manager.h"
 
 namespace dispeller {
 namespace {

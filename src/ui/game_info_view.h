@@ -5,7 +5,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
+#include "view/base_view.h"
 
 namespace dispeller {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "battlefield/player_property.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
@@ -13,10 +14,9 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
 #include "profile/statistics.h"
-#include "ui/audio_manager.h"
 #include "ui/game_info_view.h"
-#include "ui/held_item_rows.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
+#include "weapons/held_item_rows.h"
 
 namespace dispeller {
 

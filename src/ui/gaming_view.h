@@ -7,8 +7,8 @@
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
 #include "ui/paused_clock_guard.h"
+#include "view/base_view.h"
 
 namespace dispeller {
 

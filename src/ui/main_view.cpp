@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "audio/audio_manager.h"
 #include "frame/easy_logger.h"
+#include "frame/engine_time_delay.h"
 #include "frame/update_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
@@ -12,15 +14,13 @@
 #include "platform/engine/time.h"
 #include "profile/enchance.h"
 #include "profile/player.h"
-#include "weapons/equipment_manager.h"
-#include "weapons/template_part_copy.h"
-#include "ui/audio_manager.h"
 #include "ui/confirm_view.h"
-#include "ui/engine_time_delay.h"
 #include "ui/settings_view.h"
 #include "ui/skill_info_item.h"
 #include "ui/test_enchance_view.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
+#include "weapons/equipment_manager.h"
+#include "weapons/template_part_copy.h"
 
 namespace dispeller {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
 #include "profile/player.h"
-#include "ui/base_view.h"
+#include "view/base_view.h"
 
 namespace dispeller {
 

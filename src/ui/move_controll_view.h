@@ -3,8 +3,8 @@
 
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
 #include "ui/custom_gesture.h"
+#include "view/base_view.h"
 
 namespace dispeller {
 

@@ -8,7 +8,7 @@
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
+#include "view/base_view.h"
 #include "weapons/equipment_type.h"
 
 namespace dispeller {

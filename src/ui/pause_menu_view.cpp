@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "battlefield/charactor.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
@@ -10,11 +11,10 @@
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/strings.h"
-#include "ui/audio_manager.h"
 #include "ui/confirm_view.h"
 #include "ui/display_texts.h"
-#include "ui/held_item_rows.h"
 #include "ui/settings_view.h"
+#include "weapons/held_item_rows.h"
 #include "weapons/template_part_copy.h"
 
 namespace dispeller {

@@ -6,7 +6,7 @@
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
+#include "view/base_view.h"
 
 namespace dispeller {
 

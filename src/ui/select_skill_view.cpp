@@ -2,19 +2,19 @@
 
 #include <map>
 
+#include "audio/audio_manager.h"
+#include "battlefield/gaming_data_manager.h"
 #include "data/random_weight_list.h"
 #include "data/table_text.h"
 #include "frame/easy_logger.h"
+#include "frame/engine_time_delay.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/layout_group.h"
 #include "platform/engine/part_lookup.h"
 #include "platform/engine/strings.h"
 #include "progression/bonus.h"
-#include "progression/gaming_data_manager.h"
-#include "ui/audio_manager.h"
 #include "ui/display_texts.h"
-#include "ui/engine_time_delay.h"
 #include "ui/view_refs.h"
 #include "weapons/equipment.h"
 #include "weapons/equipment_manager.h"

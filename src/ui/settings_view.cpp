@@ -1,10 +1,10 @@
 #include "ui/settings_view.h"
 
+#include "audio/audio_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/strings.h"
 #include "profile/game_settings.h"
-#include "ui/audio_manager.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 namespace dispeller {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <charconv>
 
+#include "audio/audio_manager.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/particle_system.h"
 #include "platform/engine/part_lookup.h"
+#include "platform/engine/particle_system.h"
 #include "platform/engine/strings.h"
 #include "profile/enchance.h"
 #include "profile/player.h"
-#include "ui/audio_manager.h"
 
 namespace dispeller {
 namespace {

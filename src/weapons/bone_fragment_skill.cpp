@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "battlefield/attack_target.h"
+#include "battlefield/map_view.h"
 #include "battlefield/my_scene_manager.h"
+#include "battlefield/projectile_motion.h"
 #include "frame/active_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
-#include "ui/map_view.h"
 #include "weapons/bone_evolution_skill.h"
-#include "weapons/projectile_motion.h"
 
 namespace dispeller {
 

@@ -1,9 +1,9 @@
 #include "weapons/dart_skill.h"
 
 #include "battlefield/attack_target.h"
+#include "battlefield/projectile_motion.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
-#include "weapons/projectile_motion.h"
 
 namespace dispeller {
 

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "battlefield/attack_target.h"
+#include "battlefield/projectile_motion.h"
 #include "data/calculate_center.h"
 #include "frame/delay_destroy.h"
 #include "platform/engine/game_object.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/skill_part_helpers.h"
 
 namespace dispeller {

@@ -1,9 +1,9 @@
 #include "weapons/death_book_skill.h"
 
 #include "battlefield/attack_target.h"
+#include "battlefield/projectile_motion.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/skill_part_helpers.h"
 
 namespace dispeller {

@@ -3,16 +3,15 @@
 #include <algorithm>
 
 #include "battlefield/charactor.h"
+#include "battlefield/hud_hooks.h"
 #include "battlefield/my_scene_manager.h"
 #include "data/game_config_manager.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
-#include "ui/gaming_view.h"
-#include "ui/held_item_rows.h"
-#include "ui/ui_manager.h"
 #include "weapons/equipment.h"
 #include "weapons/equipment_factory.h"
+#include "weapons/held_item_rows.h"
 #include "weapons/my_resource_manager.h"
 
 namespace dispeller {
@@ -324,10 +323,8 @@ void EquipmentManager::LateUpdateSkillRange(float delay) {
 }
 
 void EquipmentManager::RefreshWeaponRow(bool logWhenClosed) const {
-  auto* hud = dynamic_cast<GamingView*>(UIManager::Instance().GetView("GamingView"));
-  if (hud && hud->gameObject() && hud->gameObject()->activeInHierarchy()) {
-    hud->UpdateSkillItems();
-  } else if (logWhenClosed) {
+  const bool shown = HudHooks::UpdateSkillItems && HudHooks::UpdateSkillItems();
+  if (!shown && logWhenClosed) {
     // Kept on purpose: the line marks a weapon change made while the HUD is closed.
     EasyLogger::Log("noooooo!");
   }

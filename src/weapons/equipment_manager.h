@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "frame/lazy_singleton.h"
-#include "ui/held_item_rows.h"
 #include "weapons/equipment_item.h"
 #include "weapons/equipment_type.h"
+#include "weapons/held_item_rows.h"
 
 namespace engine {
 class Sprite;

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "battlefield/attack_target.h"
+#include "battlefield/projectile_motion.h"
 #include "data/calculate_center.h"
 #include "frame/delay_destroy.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
-#include "ui/audio_manager.h"
-#include "weapons/projectile_motion.h"
 
 namespace dispeller {
 

@@ -1,12 +1,12 @@
 #include "weapons/poison_skill.h"
 
+#include "audio/audio_manager.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
+#include "battlefield/projectile_motion.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
-#include "ui/audio_manager.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/thunder_skill.h"
 
 namespace dispeller {

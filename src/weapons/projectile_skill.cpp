@@ -1,9 +1,9 @@
 #include "weapons/projectile_skill.h"
 
+#include "audio/audio_manager.h"
 #include "battlefield/attack_target.h"
 #include "battlefield/unit.h"
 #include "platform/engine/game_object.h"
-#include "ui/audio_manager.h"
 
 namespace dispeller {
 

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "battlefield/projectile_motion.h"
 #include "platform/engine/math.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/skill.h"
 
 namespace dispeller {

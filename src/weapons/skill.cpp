@@ -6,6 +6,8 @@
 
 #include "battlefield/attack_target.h"
 #include "battlefield/building.h"
+#include "battlefield/gaming_data_manager.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
@@ -16,8 +18,6 @@
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/random.h"
-#include "progression/gaming_data_manager.h"
-#include "ui/map_view.h"
 #include "weapons/skill_prop.h"
 
 namespace dispeller {

@@ -1,9 +1,9 @@
 #include "weapons/thunder_evolution_skill.h"
 
+#include "audio/audio_manager.h"
 #include "frame/active_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
-#include "ui/audio_manager.h"
 #include "weapons/skill_part_helpers.h"
 
 namespace dispeller {

@@ -1,11 +1,11 @@
 #include "weapons/thunder_skill.h"
 
+#include "audio/audio_manager.h"
 #include "battlefield/attack_target.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "platform/engine/game_object.h"
-#include "ui/audio_manager.h"
-#include "ui/map_view.h"
 
 namespace dispeller {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "battlefield/attack_target.h"
+#include "battlefield/projectile_motion.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/skill_part_helpers.h"
 
 namespace dispeller {

@@ -4,11 +4,11 @@
 
 #include <cmath>
 
+#include "audio/audio_manager.h"
 #include "battlefield/attack_target.h"
 #include "battlefield/charactor.h"
+#include "frame/engine_time_delay.h"
 #include "platform/engine/game_object.h"
-#include "ui/audio_manager.h"
-#include "ui/engine_time_delay.h"
 #include "weapons/skill_part_helpers.h"
 #include "weapons/skill_prop.h"
 

@@ -4,9 +4,9 @@
 
 #include "platform/engine/log.h"
 #include "services/ads/m_ad_mgr.h"
-#include "services/ads/rewarded_advert_hooks.h"
 #include "services/sdk.h"
 #include "services/services_fixture.h"
+#include "ui/rewarded_advert_hooks.h"
 
 namespace {
 

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "app/layer_wiring.h"
+#include "audio/audio_manager.h"
 #include "battlefield/charactor.h"
 #include "battlefield/charactor_factory.h"
+#include "battlefield/gaming_data_manager.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster.h"
 #include "battlefield/monster_factory.h"
 #include "battlefield/monster_generate.h"
@@ -23,12 +26,9 @@
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/engine/tween_manager.h"
-#include "progression/gaming_data_manager.h"
 #include "support/test_world.h"
-#include "ui/audio_manager.h"
-#include "ui/map_view.h"
 #include "ui/ui_components.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 #include "weapons/equipment_manager.h"
 #include "weapons/skill.h"
 

@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "battlefield/map_view.h"
 #include "battlefield/my_scene_manager.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "support/test_world.h"
-#include "ui/map_view.h"
 
 using namespace dispeller;
 using engine::Color;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/layer_wiring.h"
+#include "audio/audio_manager.h"
 #include "battlefield/blend_text.h"
 #include "battlefield/charactor_factory.h"
+#include "battlefield/gaming_data_manager.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
+#include "battlefield/projectile_motion.h"
 #include "data/game_config_manager.h"
 #include "frame/active_manager.h"
 #include "frame/frame_world.h"
@@ -26,11 +29,8 @@
 #include "platform/engine/particle_system.h"
 #include "platform/engine/resources.h"
 #include "profile/statistics.h"
-#include "progression/gaming_data_manager.h"
-#include "ui/audio_manager.h"
-#include "ui/base_view.h"
-#include "ui/ui_manager.h"
-#include "weapons/projectile_motion.h"
+#include "view/base_view.h"
+#include "view/ui_manager.h"
 
 using namespace dispeller;
 using engine::GameObject;

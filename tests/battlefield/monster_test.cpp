@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/layer_wiring.h"
+#include "audio/audio_manager.h"
 #include "battlefield/charactor.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster_factory.h"
 #include "battlefield/monster_move.h"
 #include "battlefield/my_scene_manager.h"
@@ -23,8 +26,6 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/sprite_animator.h"
 #include "profile/statistics.h"
-#include "ui/audio_manager.h"
-#include "ui/map_view.h"
 #include "weapons/skill.h"
 
 using namespace dispeller;
@@ -61,6 +62,7 @@ class MonsterTest : public FrameWorld {
  protected:
   void SetUp() override {
     FrameWorld::SetUp();
+    dispeller::WireLayers();  // a skill's hit reaches the monster through the weapons' hook
     engine::RegisterEngineComponents();
     engine::Random::InitState(11);
 

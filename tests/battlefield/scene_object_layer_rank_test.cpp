@@ -7,12 +7,12 @@
 
 #include "battlefield/building.h"
 #include "battlefield/charactor.h"
+#include "battlefield/map_view.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
 #include "support/test_world.h"
-#include "ui/map_view.h"
 
 using namespace dispeller;
 using engine::GameObject;

@@ -20,7 +20,7 @@
 #include "platform/engine/ui_renderer.h"
 #include "support/test_world.h"
 #include "ui/ui_components.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 namespace {
 

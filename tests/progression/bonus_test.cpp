@@ -9,8 +9,8 @@
 #include "battlefield/player_property.h"
 #include "data/game_config_manager.h"
 #include "platform/engine/log.h"
-#include "ui/held_item_rows.h"
 #include "weapons/equipment_manager.h"
+#include "weapons/held_item_rows.h"
 
 using namespace dispeller;
 

@@ -12,7 +12,7 @@
 #include "platform/engine/log.h"
 #include "profile/statistics.h"
 #include "ui/game_info_view.h"
-#include "ui/held_item_rows.h"
+#include "weapons/held_item_rows.h"
 
 using namespace dispeller;
 using engine::GameObject;

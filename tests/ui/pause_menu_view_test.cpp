@@ -14,7 +14,7 @@
 #include "platform/engine/log.h"
 #include "ui/confirm_view.h"
 #include "ui/gaming_view.h"
-#include "ui/held_item_rows.h"
+#include "weapons/held_item_rows.h"
 
 using namespace dispeller;
 using engine::GameObject;

@@ -8,7 +8,7 @@
 #include "platform/engine/log.h"
 #include "platform/engine/strings.h"
 #include "progression/bonus.h"
-#include "ui/held_item_rows.h"
+#include "weapons/held_item_rows.h"
 
 using namespace dispeller;
 

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <string>
 
+#include "audio/audio_manager.h"
 #include "frame/update_manager.h"
 #include "platform/device/temp_folder.h"
 #include "platform/engine/component_registry.h"
@@ -10,8 +11,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/tween_manager.h"
 #include "support/test_world.h"
-#include "ui/audio_manager.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 /// A fresh scene with the frame-loop registry, empty view and audio managers, and a resource
 /// root of its own in a temporary folder (or the built assets, through `UseBuiltAssets`).

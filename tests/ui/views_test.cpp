@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "battlefield/map_view.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/button.h"
@@ -14,7 +15,6 @@
 #include "ui/chapter_view.h"
 #include "ui/gaming_view.h"
 #include "ui/main_view.h"
-#include "ui/map_view.h"
 #include "ui/move_controll_view.h"
 #include "ui/ui_components.h"
 #include "ui_test_world.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "battlefield/player_property.h"
+#include "battlefield/projectile_motion.h"
 #include "frame/time_manager.h"
 #include "platform/engine/particle_system.h"
 #include "weapons/death_book_evolution_skill.h"
 #include "weapons/death_book_skill.h"
 #include "weapons/garlic_equipment.h"
 #include "weapons/garlic_skill.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/shield_skill.h"
 #include "weapons/weapon_field_world.h"
 #include "weapons/wipe_evolution_skill.h"

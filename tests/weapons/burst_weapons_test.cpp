@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "battlefield/battlefield_scene_world.h"
+#include "battlefield/projectile_motion.h"
 #include "weapons/dart_skill.h"
 #include "weapons/equipment.h"
 #include "weapons/equipment_factory.h"
 #include "weapons/flame_sword_evolution_skill.h"
 #include "weapons/flame_sword_skill.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/skill_prop.h"
 #include "weapons/weapon_families.h"
 

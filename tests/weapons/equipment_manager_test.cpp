@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/engine/log.h"
-#include "ui/held_item_rows.h"
 #include "weapons/equipment_factory.h"
+#include "weapons/held_item_rows.h"
 #include "weapons/weapon_components.h"
 #include "weapons/weapon_slot_world.h"
 

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "battlefield/projectile_motion.h"
 #include "frame/active_manager.h"
 #include "platform/engine/particle_system.h"
 #include "weapons/poison_skill.h"
-#include "weapons/projectile_motion.h"
 #include "weapons/thunder_evolution_equipment.h"
 #include "weapons/thunder_evolution_skill.h"
 #include "weapons/thunder_skill.h"

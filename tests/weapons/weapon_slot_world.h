@@ -5,6 +5,7 @@
 
 #include "app/layer_wiring.h"
 #include "battlefield/charactor.h"
+#include "battlefield/gaming_data_manager.h"
 #include "battlefield/my_scene_manager.h"
 #include "data/calculate_center.h"
 #include "data/csv_table.h"
@@ -16,7 +17,6 @@
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
-#include "progression/gaming_data_manager.h"
 #include "support/test_world.h"
 #include "weapons/equipment.h"
 #include "weapons/my_resource_manager.h"

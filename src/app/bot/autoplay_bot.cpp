@@ -12,24 +12,24 @@
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
-#include "frame/game_manager.h"
+#include "flow/game_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas.h"
-#include "platform/engine/ui_renderer.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/time.h"
+#include "platform/engine/ui_renderer.h"
 #include "profile/player.h"
 #include "profile/statistics.h"
 #include "progression/bonus.h"
 #include "ui/chapter_end_view.h"
 #include "ui/open_chest_view.h"
 #include "ui/select_skill_view.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 #include "weapons/equipment_manager.h"
 
 namespace dispeller {
@@ -424,6 +424,10 @@ void AutoplayBot::RecordProgress() {
     record_.weapons.push_back(roster.GetName(type));
     if (roster.IsEquipmentRevolution(type)) record_.evolved.push_back(roster.GetName(type));
   }
+}
+
+void AutoplayBot::RecordCutOff() {
+  if (phase_ == Phase::Playing && !record_.ended && record_.stall.empty()) RecordProgress();
 }
 
 void AutoplayBot::Stall(const std::string& reason) {

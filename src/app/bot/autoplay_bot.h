@@ -49,6 +49,8 @@ class AutoplayBot {
   /// The run is over (back home) or stalled.
   bool Done() const { return phase_ == Phase::Done; }
   const RunRecord& record() const { return record_; }
+  /// A run cut off before its end (`--frames`): takes the figures reached so far into the record.
+  void RecordCutOff();
 
  private:
   enum class Phase { Home, Playing, Done };

@@ -16,7 +16,7 @@
 #include "app/simulate/simulation_report.h"
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
-#include "frame/game_manager.h"
+#include "flow/game_manager.h"
 #include "platform/engine/resources.h"
 #include "profile/enchance_item.h"
 #include "profile/enchance_type.h"

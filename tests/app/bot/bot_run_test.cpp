@@ -17,10 +17,10 @@ using testing_support::TempFolder;
 namespace {
 
 nlohmann::json BotRun(const TempFolder& folder, const std::string& name, const std::string& mode,
-                      std::string& output) {
+                      std::string& output, const std::string& extra = "") {
   const auto data = folder / name;
   // Twenty frames a second keep the sanitizer build's runs short; play stays deterministic.
-  auto result = RunProgram("--headless --fps 20 --bot " + mode + " --seed 5 --data-dir " +
+  auto result = RunProgram("--headless --fps 20 --bot " + mode + " --seed 5 " + extra + " --data-dir " +
                            Quote(data.string()) + " --log " + Quote((folder / (name + ".log")).string()) +
                            " --run-record " + Quote((folder / (name + ".json")).string()));
   output = result.output;
@@ -72,6 +72,19 @@ TEST(BotRun, IdleStandsStillAndWanderWalks) {
   ASSERT_TRUE(wander.is_object()) << output;
   EXPECT_TRUE(wander["ended"]);
   EXPECT_NE(idle["survival_s"], wander["survival_s"]);
+}
+
+TEST(BotRun, ARunCutOffByTheFrameLimitReportsHowFarItGot) {
+  TempFolder folder;
+  std::string output;
+  // 40 s of engine time: the boot, then about half a minute of chapter 1.
+  nlohmann::json cut = BotRun(folder, "cut", "kite", output, "--frames 800");
+  ASSERT_TRUE(cut.is_object()) << output;
+  EXPECT_FALSE(cut["ended"]);
+  EXPECT_EQ(cut["stall"], "");
+  EXPECT_GT(cut["survival_s"].get<double>(), 20) << cut.dump();
+  EXPECT_GT(cut["kills"].get<int>(), 0) << cut.dump();
+  EXPECT_NE(output.find("no end at "), std::string::npos) << output;
 }
 
 }  // namespace

@@ -8,9 +8,9 @@
 #include "platform/engine/log.h"
 #include "platform/sdk/ad_mediation.h"
 #include "services/ads/m_ad_mgr_ex.h"
-#include "services/ads/rewarded_advert_hooks.h"
 #include "services/sdk.h"
 #include "services/services_fixture.h"
+#include "ui/rewarded_advert_hooks.h"
 #include "ui/select_skill_view.h"
 
 namespace Zelk {

@@ -1,4 +1,4 @@
-#include "ui/engine_time_delay.h"
+#include "frame/engine_time_delay.h"
 
 #include "frame/update_manager.h"
 #include "platform/engine/tween.h"

@@ -1,4 +1,4 @@
-#include "ui/map_view.h"
+#include "battlefield/map_view.h"
 
 #include <string>
 
@@ -7,12 +7,11 @@
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/scene_object_layer_rank.h"
+#include "battlefield/weapon_hooks.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
-#include "weapons/equipment.h"
-#include "weapons/equipment_manager.h"
 
 namespace dispeller {
 
@@ -43,9 +42,8 @@ void MapView::Update() {
   if (Charactor* hero = scene->charactor.get()) depthItems_.push_back(hero->gameObject());
   if (engine::GameObject* sign = scene->RebirthSign.get()) depthItems_.push_back(sign);
   // The garlic aura is sorted with the units so that it lies under the ones below it.
-  if (EquipmentManager::HasInstance())
-    if (Equipment* garlic = EquipmentManager::Instance().GetEquipment(EquipmentType::Garlic))
-      if (engine::GameObject* aura = garlic->SkillObject()) depthItems_.push_back(aura);
+  if (WeaponHooks::GarlicAura)
+    if (engine::GameObject* aura = WeaponHooks::GarlicAura()) depthItems_.push_back(aura);
   SceneObjectLayerRank::OrderItems(depthItems_);
   // Pickups lie under everything: they are moved to the front last.
   for (const auto& item : scene->dropItems) depthItems_.push_back(item.get());

@@ -1,4 +1,4 @@
-#include "ui/audio_manager.h"
+#include "audio/audio_manager.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "frame/time_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/log.h"
-#include "ui_test_world.h"
+#include "ui/ui_test_world.h"
 
 using namespace dispeller;
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "ui/held_item_rows.h"
+#include "weapons/held_item_rows.h"
 
 #include <algorithm>
 #include <string>

@@ -1,18 +1,18 @@
-#include "frame/game_director.h"
+#include "flow/game_director.h"
 
 #include <algorithm>
 
+#include "audio/audio_manager.h"
+#include "flow/game_manager.h"
+#include "flow/run_reset.h"
 #include "frame/easy_logger.h"
-#include "frame/game_manager.h"
 #include "frame/gaming_event_manager.h"
-#include "frame/run_reset.h"
 #include "frame/time_manager.h"
 #include "frame/update_manager.h"
 #include "profile/player.h"
 #include "services/sdk.h"
-#include "ui/audio_manager.h"
-#include "ui/ui_manager.h"
-#include "ui/view_ani_type.h"
+#include "view/ui_manager.h"
+#include "view/view_ani_type.h"
 
 namespace dispeller {
 

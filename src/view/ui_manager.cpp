@@ -1,15 +1,15 @@
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 #include <algorithm>
 
+#include "audio/audio_manager.h"
 #include "frame/easy_logger.h"
+#include "frame/engine_time_delay.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/tween.h"
-#include "ui/audio_manager.h"
-#include "ui/engine_time_delay.h"
 
 namespace dispeller {
 namespace {

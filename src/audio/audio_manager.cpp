@@ -1,4 +1,4 @@
-#include "ui/audio_manager.h"
+#include "audio/audio_manager.h"
 
 #include <memory>
 #include <vector>

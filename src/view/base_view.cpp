@@ -1,9 +1,9 @@
-#include "ui/base_view.h"
+#include "view/base_view.h"
 
 #include "frame/easy_logger.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/world.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 namespace dispeller {
 

@@ -1,5 +1,6 @@
-#include "frame/run_reset.h"
+#include "flow/run_reset.h"
 
+#include "battlefield/gaming_data_manager.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/player_property.h"
 #include "frame/active_manager.h"
@@ -7,8 +8,7 @@
 #include "frame/update_manager.h"
 #include "profile/statistics.h"
 #include "progression/bonus.h"
-#include "progression/gaming_data_manager.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 #include "weapons/equipment_manager.h"
 
 namespace dispeller {

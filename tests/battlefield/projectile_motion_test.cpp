@@ -1,4 +1,4 @@
-#include "weapons/projectile_motion.h"
+#include "battlefield/projectile_motion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "progression/gaming_data_manager.h"
+#include "battlefield/gaming_data_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 #include "platform/engine/resources.h"
 #include "platform/engine/tween_manager.h"
 #include "profile/statistics.h"
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 using namespace dispeller;
 

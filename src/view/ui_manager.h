@@ -6,8 +6,8 @@
 #include "frame/param_action.h"
 #include "frame/singleton.h"
 #include "platform/engine/ref.h"
-#include "ui/base_view.h"
-#include "ui/view_ani_type.h"
+#include "view/base_view.h"
+#include "view/view_ani_type.h"
 
 namespace engine {
 class GameObject;

@@ -1,4 +1,4 @@
-#include "ui/ui_manager.h"
+#include "view/ui_manager.h"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "platform/engine/graphic.h"
 #include "platform/engine/log.h"
 #include "platform/engine/screen.h"
-#include "ui_test_world.h"
+#include "ui/ui_test_world.h"
 
 using namespace dispeller;
 using engine::GameObject;

@@ -1,4 +1,4 @@
-#include "services/ads/rewarded_advert_hooks.h"
+#include "ui/rewarded_advert_hooks.h"
 
 #include "frame/easy_logger.h"
 #include "ui/chapter_end_view.h"

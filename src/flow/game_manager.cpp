@@ -1,9 +1,9 @@
-#include "frame/game_manager.h"
+#include "flow/game_manager.h"
 
 #include "battlefield/my_scene_manager.h"
+#include "flow/game_director.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
-#include "frame/game_director.h"
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "frame/update_manager.h"
@@ -13,8 +13,8 @@
 #include "platform/engine/resources.h"
 #include "profile/player.h"
 #include "services/sdk.h"
-#include "ui/ui_manager.h"
-#include "ui/view_ani_type.h"
+#include "view/ui_manager.h"
+#include "view/view_ani_type.h"
 #include "weapons/my_resource_manager.h"
 
 namespace dispeller {

@@ -8,8 +8,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
-#include "ui/view_ani_state.h"
-#include "ui/view_ani_type.h"
+#include "view/view_ani_state.h"
+#include "view/view_ani_type.h"
 
 namespace dispeller {
 

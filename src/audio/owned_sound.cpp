@@ -1,8 +1,8 @@
-#include "ui/owned_sound.h"
+#include "audio/owned_sound.h"
 
 #include <utility>
 
-#include "ui/audio_manager.h"
+#include "audio/audio_manager.h"
 
 namespace dispeller {
 

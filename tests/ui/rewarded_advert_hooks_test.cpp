@@ -1,4 +1,4 @@
-#include "services/ads/rewarded_advert_hooks.h"
+#include "ui/rewarded_advert_hooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/map_view.h"
+#include "battlefield/map_view.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "progression/gaming_data_manager.h"
+#include "battlefield/gaming_data_manager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "profile/statistics.h"
-#include "ui/ui_manager.h"
-#include "ui/view_ani_type.h"
+#include "view/ui_manager.h"
+#include "view/view_ani_type.h"
 
 namespace dispeller {
 namespace {
