@@ -19,7 +19,6 @@
 #include "flow/game_manager.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
-#include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "platform/dispatch/main_thread_dispatcher.h"
 #include "platform/engine/frame_loop.h"
@@ -178,10 +177,7 @@ void BenchRunner::KeepViewsClosed() {
   // The hero still gathers experience, but with the run's "LevelUp" listener off the bus no
   // level-up choice opens; asleep, the chest pass keeps its lane place and opens no chest view.
   GamingDataManager& data = GamingDataManager::Instance();
-  if (!data.levelUplistener.empty()) {
-    GamingEventManager::Instance().CancleRegisterEvent("LevelUp", data.levelUplistener);
-    data.levelUplistener.clear();
-  }
+  data.levelUplistener.Cancel();
   if (Charactor* hero = MySceneManager::Instance()->charactor.get()) hero->chestFunc.Sleep();
 }
 

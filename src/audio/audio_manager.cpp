@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/easy_logger.h"
+#include "frame/update_func_handle.h"
 #include "frame/update_manager.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/game_object.h"
@@ -69,15 +70,12 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
         .SetTarget(object);
     return key;
   }
-  auto funcKey = std::make_shared<std::string>();
+  // The clean-up is owned here: it goes with its effect, and with this manager.
   auto completed = std::make_shared<bool>(false);
-  *funcKey = registry->AddUpdateFunc([this, key, start, length, funcKey, completed, ended,
-                                      onPlayComplete = std::move(onPlayComplete)] {
-    auto removeSelf = [funcKey] {
-      if (UpdateManager* um = UpdateManager::Instance()) um->RemoveUpdateFunc(*funcKey);
-    };
+  cleanups_[key] = UpdateFuncHandle::Add(registry, [this, key, start, length, completed, ended,
+                                                    onPlayComplete = std::move(onPlayComplete)] {
     if (*ended) {  // stopped: it did not play to its end
-      removeSelf();
+      cleanups_.erase(key);
       return;
     }
     const double now = engine::Time::time;
@@ -85,10 +83,7 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
       *completed = true;
       if (onPlayComplete) onPlayComplete();
     }
-    if (now > start + length + kLinger) {
-      Forget(key);
-      removeSelf();
-    }
+    if (now > start + length + kLinger) Forget(key);
   });
   return key;
 }
@@ -99,6 +94,7 @@ void AudioManager::Forget(const std::string& key) {
     Audios.erase(found);
   }
   EndRemoval(key);
+  cleanups_.erase(key);
 }
 
 void AudioManager::EndRemoval(const std::string& key) {

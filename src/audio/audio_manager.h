@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "frame/lazy_singleton.h"
+#include "frame/update_func_handle.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -60,8 +61,8 @@ class AudioManager : public LazySingleton<AudioManager> {
   void SweepExpired();
 
   /// Each running non-looping effect: the engine time at which its object goes, and a flag
-  /// that turns true when it leaves `Audios`, which its update function reads every frame
-  /// instead of looking its key up.
+  /// that turns true when it leaves `Audios`, which its clean-up reads every frame instead of
+  /// looking its key up.
   struct Removal {
     double time;
     std::shared_ptr<bool> ended;
@@ -69,6 +70,8 @@ class AudioManager : public LazySingleton<AudioManager> {
   std::map<std::string, Removal> removalTimes_;
   /// Drops an effect's removal time and marks it ended.
   void EndRemoval(const std::string& key);
+  /// Each running non-looping effect's clean-up in the update pass, by effect key.
+  std::map<std::string, UpdateFuncHandle> cleanups_;
   // The game time of the last sweep. A sweep at the same time finds nothing new (effects added
   // since expire later), so a frame with many effects sweeps once.
   double lastSweep_ = -1;

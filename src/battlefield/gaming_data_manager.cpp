@@ -70,8 +70,7 @@ bool GamingDataManager::HooksInstalled() {
 GamingDataManager::GamingDataManager() : panelProps(PlayerProperty::Instance()) {}
 
 void GamingDataManager::Init() {
-  levelUplistener = GamingEventManager::Instance().RegisterEvent(
-      "LevelUp", [this](const ParamArgs& args) { OnLevelUp(args); });
+  levelUplistener.Listen("LevelUp", [this](const ParamArgs& args) { OnLevelUp(args); });
 }
 
 HeroStatistics GamingDataManager::WeaponStatistics() {
@@ -130,10 +129,7 @@ int32_t GamingDataManager::ExpPointCont() const {
 }
 
 void GamingDataManager::OnGameEnd() {
-  if (!levelUplistener.empty()) {
-    GamingEventManager::Instance().CancleRegisterEvent("LevelUp", levelUplistener);
-    levelUplistener.clear();
-  }
+  levelUplistener.Cancel();
   DropInstance();
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/calculate_center.h"
+#include "frame/event_listener_handle.h"
 #include "frame/lazy_singleton.h"
 #include "frame/param_action.h"
 
@@ -51,8 +52,8 @@ class GamingDataManager : public LazySingleton<GamingDataManager> {
 
   /// The run-statistics record, taken at creation.
   PlayerProperty& panelProps;
-  /// Key of this instance's "LevelUp" listener; empty before registration and after OnGameEnd.
-  std::string levelUplistener;
+  /// This instance's "LevelUp" listener; empty before registration and after OnGameEnd.
+  EventListenerHandle levelUplistener;
 
   /// Adds collected experience (unscaled). When the experience left to the next level is then
   /// 0 or less, sends "LevelUp" once: one call raises at most one level.

@@ -40,14 +40,10 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
     slot_ = RunningTactics().Add(this);
     hasSlot_ = true;
   }
-  funcKey = scheduler->JoinPerFrameTask(&RunStep, slot_, ActiveType::Monster);
+  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, slot_, ActiveType::Monster)};
 }
 
-void GetherMonsterMoveTactic::StopMove() {
-  if (funcKey.empty()) return;
-  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(funcKey);
-  funcKey.clear();
-}
+void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }
 
 void GetherMonsterMoveTactic::Step() {
   Monster* monster = selff.get();

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/active_handle.h"
 #include "platform/engine/ref.h"
 
 namespace dispeller {
@@ -41,8 +42,8 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic,
   engine::Ref<Monster> selff;
   /// Stored only; steps use the monster's current speed, so slowing effects apply at once.
   float speed = 0;
-  /// Scheduler key of the chase entry; empty while not moving.
-  std::string funcKey;
+  /// The chase's scheduler entry; empty while not moving.
+  ActiveHandle funcKey;
 
   /// Stops a chase still running, stores the three values, steps once and joins lane `Monster`.
   void StartMove(engine::Ref<Unit> target, engine::Ref<Monster> selff, float speed) override;

@@ -188,17 +188,18 @@ void Monster::Fly(engine::Vector2 dir) {
   flyLastAttackTime_ = 0;
   if (ActiveManager* scheduler = ActiveManager::Instance()) {
     engine::Ref<Monster> self = RefAs<Monster>();
-    FlyFunc = scheduler->JoinPerFrame(
-        [self, dir] {
-          Monster* monster = self.get();
-          if (!monster) return;
-          MonsterMove* move = monster->monsterMove.get();
-          MonsterMove::TryContactHit(monster, move ? move->charactor.get() : nullptr,
-                                     monster->flyLastAttackTime_);
-          monster->Move(dir);
-          monster->CheckOutScreen();
-        },
-        ActiveType::GetHurt);
+    FlyFunc = {scheduler, scheduler->JoinPerFrame(
+                              [self, dir] {
+                                Monster* monster = self.get();
+                                if (!monster) return;
+                                MonsterMove* move = monster->monsterMove.get();
+                                MonsterMove::TryContactHit(
+                                    monster, move ? move->charactor.get() : nullptr,
+                                    monster->flyLastAttackTime_);
+                                monster->Move(dir);
+                                monster->CheckOutScreen();
+                              },
+                              ActiveType::GetHurt)};
   }
   // A random point of the state's first second, so a pack does not flap in step. (The engine
   // has no colliders, so there is none to disable.)
@@ -212,9 +213,7 @@ void Monster::Fly(engine::Vector2 dir) {
 }
 
 void Monster::StopFly() {
-  if (FlyFunc.empty()) return;
-  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(FlyFunc);
-  FlyFunc.clear();
+  FlyFunc.Remove();
 }
 
 void Monster::CheckOutScreen() {

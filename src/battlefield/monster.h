@@ -4,6 +4,7 @@
 #include "battlefield/attack_target.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_prop.h"
+#include "frame/active_handle.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -58,8 +59,8 @@ class Monster final : public Unit, public IAttackTarget {
   Monster();
   ~Monster() override;
 
-  /// Scheduler key of the pending end of a frost effect; the frost weapon sets and replaces it.
-  std::string frostArrowFunc;
+  /// The pending end of a frost effect (a one-shot); the frost weapon sets and replaces it.
+  ActiveHandle frostArrowFunc;
   /// Off-screen margin in screen pixels for removing a flying monster.
   float side = 500;
   /// The picture (child "icon"); its flat tint is the white flash and the frost colour.
@@ -74,8 +75,8 @@ class Monster final : public Unit, public IAttackTarget {
   bool moving = false;
   /// The picture's anchored position in the template (mirrored in x when facing right).
   engine::Vector2 ImagePos{0, 0};
-  /// Scheduler key of the flying routine (lane `GetHurt`); empty when not flying.
-  std::string FlyFunc;
+  /// The flying routine's scheduler entry (lane `GetHurt`); empty when not flying.
+  ActiveHandle FlyFunc;
   /// True for a flying monster.
   bool isFlying = false;
   /// True while a frost effect holds the monster (set and cleared by the frost weapon).

@@ -169,7 +169,7 @@ void MonsterGenerate::InitGenerate() {
   nowFlyBigName = "flyBig_1";
   nowFlyStrongName = "flyStrong_1";
   bossCount = 0;
-  generateFunc_.clear();
+  generateFunc_.Remove();
   walkingHeld_ = false;
   InitBossCreateItems(chapter + 1, EndTime);
 }
@@ -206,7 +206,8 @@ void MonsterGenerate::GenerateMonster() {
     EasyLogger::LogError("怪物生成未启动：没有 ActiveManager");
     return;
   }
-  generateFunc_ = scheduler->JoinPerFrame([this] { GenerateUpdate(); }, ActiveType::Create);
+  generateFunc_ = {scheduler,
+                   scheduler->JoinPerFrame([this] { GenerateUpdate(); }, ActiveType::Create)};
 }
 
 void MonsterGenerate::GenerateUpdate() {

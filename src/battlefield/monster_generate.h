@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "battlefield/unit_prop.h"
+#include "frame/active_handle.h"
 #include "frame/lazy_singleton.h"
 #include "platform/engine/math.h"
 
@@ -155,7 +156,8 @@ class MonsterGenerate : public LazySingleton<MonsterGenerate> {
   void Enlist(Monster* monster, engine::Vector2 position);
   void LogRowError(const std::string& monsterKey) const;
 
-  std::string generateFunc_;
+  /// The generation entry (lane `Create`); it calls into this object, so it goes with it.
+  ActiveHandle generateFunc_;
   /// The walking tier has been held at the last row in this run (noticed once).
   bool walkingHeld_ = false;
 };

@@ -41,14 +41,11 @@ void MonsterMove::StartMove() {
     slot_ = MovingMonsters().Add(this);
     hasSlot_ = true;
   }
-  AttackFunc = scheduler->JoinPerFrameTask(&RunContactCheck, slot_, ActiveType::GetHurt);
+  AttackFunc = {scheduler, scheduler->JoinPerFrameTask(&RunContactCheck, slot_, ActiveType::GetHurt)};
 }
 
 void MonsterMove::StopMove() {
-  if (!AttackFunc.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(AttackFunc);
-    AttackFunc.clear();
-  }
+  AttackFunc.Remove();
   if (moveTactic) moveTactic->StopMove();
 }
 

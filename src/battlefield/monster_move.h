@@ -3,6 +3,7 @@
 #include <string>
 
 #include "battlefield/gether_monster_move_tactic.h"
+#include "frame/active_handle.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 
@@ -24,8 +25,8 @@ class MonsterMove : public engine::Component {
   /// The hero (the chase target and the unit contact hits go to).
   engine::Ref<Unit> charactor;
   std::shared_ptr<IMonsterMoveTactic> moveTactic;
-  /// Scheduler key of the contact check; empty while not moving.
-  std::string AttackFunc;
+  /// The contact check's scheduler entry; empty while not moving.
+  ActiveHandle AttackFunc;
   /// Game time of the last contact hit; starts at creation, so a new monster cannot hit within
   /// its first second.
   float lastAttackTime = 0;
@@ -33,7 +34,7 @@ class MonsterMove : public engine::Component {
   /// Sets `monster`, `charactor` (may be null: the chase then logs its error), a new
   /// `GetherMonsterMoveTactic` and `lastAttackTime` = now.
   void Init(Monster* monster, Unit* hero);
-  /// The tactic's chase with the monster's current speed, and the contact check (key in
+  /// The tactic's chase with the monster's current speed, and the contact check (held by
   /// `AttackFunc`). Restarting keeps `lastAttackTime`.
   void StartMove();
   /// Removes the contact check and stops the tactic.

@@ -137,7 +137,7 @@ void MySceneManager::OnGameEnd() {
   dropItems.clear();
   chests.clear();
   monster_count = 0;
-  buildingFunc_.clear();
+  buildingFunc_.Remove();
 }
 
 engine::Vector2 MySceneManager::HeroPosition() const {
@@ -405,14 +405,15 @@ void MySceneManager::GenerateBuilding() {
     EasyLogger::LogError("建筑生成未启动：没有 ActiveManager");
     return;
   }
-  buildingFunc_ = scheduler->JoinPerFrame(
-      [this] {
-        const engine::Vector2 screen{static_cast<float>(engine::Screen::width),
-                                     static_cast<float>(engine::Screen::height)};
-        TryCreateBuildings(HeroPosition(), screen, kBuildingCellSize, kBuildingOuterMargin,
-                           kBuildingInnerMargin);
-      },
-      ActiveType::Create);
+  buildingFunc_ = {scheduler, scheduler->JoinPerFrame(
+                                  [this] {
+                                    const engine::Vector2 screen{
+                                        static_cast<float>(engine::Screen::width),
+                                        static_cast<float>(engine::Screen::height)};
+                                    TryCreateBuildings(HeroPosition(), screen, kBuildingCellSize,
+                                                       kBuildingOuterMargin, kBuildingInnerMargin);
+                                  },
+                                  ActiveType::Create)};
 }
 
 // ---------------------------------------------------------------------------------------------

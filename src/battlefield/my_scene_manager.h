@@ -8,6 +8,7 @@
 #include "battlefield/drop_item_type.h"
 #include "battlefield/monster_grid.h"
 #include "battlefield/ordered_ref_list.h"
+#include "frame/active_handle.h"
 #include "frame/singleton_mono.h"
 #include "platform/engine/canvas.h"
 #include "platform/engine/math.h"
@@ -179,7 +180,8 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   /// Whether the grid must be rebuilt before answering; false outside the scheduler's lanes.
   bool RefreshGrid();
 
-  std::string buildingFunc_;
+  /// The building entry (lane `Create`); it calls into this object, so it goes with it.
+  ActiveHandle buildingFunc_;
   MonsterGrid grid_;
   struct GridStamp {
     uint64_t pass = 0;

@@ -68,12 +68,13 @@ void SkillMovement::StartMovement() {
     EasyLogger::LogError("运动无法开始：行动调度器不存在");
     return;
   }
-  movementKey = scheduler->JoinPerFrame(
-      [self = RefAs<SkillMovement>()] {
-        SkillMovement* movement = self.get();
-        if (movement && movement->isMoving) movement->MovementUpdate(TimeManager::deltaTime);
-      },
-      ActiveType::SkillMovement);
+  movementKey = {scheduler, scheduler->JoinPerFrame(
+                                [self = RefAs<SkillMovement>()] {
+                                  SkillMovement* movement = self.get();
+                                  if (movement && movement->isMoving)
+                                    movement->MovementUpdate(TimeManager::deltaTime);
+                                },
+                                ActiveType::SkillMovement)};
 }
 
 void SkillMovement::MovementUpdate(float deltaTime) {
@@ -162,9 +163,7 @@ void SkillMovement::Step(float deltaTime) {
 
 void SkillMovement::RemoveMovement() {
   removed_ = true;
-  if (movementKey.empty()) return;
-  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(movementKey);
-  movementKey.clear();
+  movementKey.Remove();
 }
 
 }  // namespace dispeller

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "frame/active_handle.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -95,8 +96,8 @@ class SkillMovement : public engine::Component {
   float nowRevolutionSpeed = 0;
   /// Seconds of motion so far.
   float movementTime = 0;
-  /// Key of the per-frame scheduler entry; empty before the start and after removal.
-  std::string movementKey;
+  /// The per-frame scheduler entry; empty before the start and after removal.
+  ActiveHandle movementKey;
 
   /// `Boomerang`'s acceleration: (`BoomerangLength` − `BaseMoveSpeed` × `t`) × 2 / `t`²
   /// (0 when `t` is 0).

@@ -71,6 +71,12 @@ void ActiveHandle::Awake() const {
   if (ActiveManager* scheduler = Scheduler()) scheduler->AwakeActive(key_);
 }
 
+void DropEnded(std::vector<ActiveHandle>& handles) {
+  for (ActiveHandle& handle : handles)
+    if (!handle.Get()) handle.Release();
+  std::erase_if(handles, [](const ActiveHandle& handle) { return !handle.IsValid(); });
+}
+
 ActiveSelf::ActiveSelf() : bound_(std::make_shared<Bound>()) {}
 
 void ActiveSelf::Bind(const ActiveHandle& handle) const {

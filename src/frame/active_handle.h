@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame/active_manager.h"
 #include "platform/engine/ref.h"
@@ -52,6 +53,10 @@ class ActiveHandle {
   uint64_t run_ = 0;
   std::string key_;
 };
+
+/// Drops the handles whose entry no lane holds any more (ended by its timing, or removed), letting
+/// go of each rather than asking the scheduler to remove it again.
+void DropEnded(std::vector<ActiveHandle>& handles);
 
 /// Lets an entry's own action end the entry: capture a copy in the action, then `Bind` it to the
 /// key the join returned. Until then, and once the run is over, `End` does nothing.

@@ -99,6 +99,7 @@ void UpdateManager::OnGameEnd() {
   }
   update_.pending.clear();
   keyStart_ = 0;
+  ++runNumber_;
   AddFrameCounter();
 }
 

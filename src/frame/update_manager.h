@@ -48,6 +48,9 @@ class UpdateManager : public SingletonMono<UpdateManager> {
   /// End of a run: drops every update function, registered and pending, restarts the keys at "0"
   /// and registers the frame counter again. The late table is kept (its users are one-shots).
   void OnGameEnd();
+  /// Counts the runs (`OnGameEnd` calls): a key names a function only in the run it was made in
+  /// (`UpdateFuncHandle` relies on this).
+  uint64_t RunNumber() const { return runNumber_; }
 
   /// Log prefix: four spaces for further lines of the frame that logged last, " - " for the first
   /// line of the frame right after it, " = " after one or more frames without log lines.
@@ -88,6 +91,7 @@ class UpdateManager : public SingletonMono<UpdateManager> {
   Table update_;
   Table late_;
   int64_t keyStart_ = 0;
+  uint64_t runNumber_ = 0;
 };
 
 }  // namespace dispeller

@@ -7,7 +7,6 @@
 #include "data/game_config_manager.h"
 #include "data/table_text.h"
 #include "frame/easy_logger.h"
-#include "frame/gaming_event_manager.h"
 #include "profile/player.h"
 
 namespace dispeller {
@@ -34,18 +33,12 @@ float Enchance::HeroValue(EnchanceType type) {
 
 void Enchance::DropInstance() {
   if (HasInstance()) {
-    Enchance& current = Instance();
-    if (!current.appQuitKey_.empty())
-      GamingEventManager::Instance().CancleRegisterEvent("AppQuit", current.appQuitKey_);
-    current.appQuitKey_.clear();
+    Instance().appQuitKey_.Cancel();
   }
   LazySingleton<Enchance>::DropInstance();
 }
 
-Enchance::~Enchance() {
-  if (!appQuitKey_.empty() && GamingEventManager::HasInstance())
-    GamingEventManager::Instance().CancleRegisterEvent("AppQuit", appQuitKey_);
-}
+Enchance::~Enchance() = default;
 
 void Enchance::Init() {
   for (EnchanceType type : kAllEnchanceTypes) Enchances.emplace(type, EnchanceItem(EnchanceTypeName(type), type));
@@ -64,8 +57,7 @@ void Enchance::Init() {
     HandBackLevels();
     Player::Instance().Save();
   }
-  appQuitKey_ =
-      GamingEventManager::Instance().RegisterEvent("AppQuit", [this](const ParamArgs&) { HandBackLevels(); });
+  appQuitKey_.Listen("AppQuit", [this](const ParamArgs&) { HandBackLevels(); });
 }
 
 bool Enchance::RestoreLevel(EnchanceItem& item, int32_t stored) {

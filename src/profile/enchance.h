@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/event_listener_handle.h"
 #include "frame/lazy_singleton.h"
 #include "profile/enchance_item.h"
 #include "profile/enchance_type.h"
@@ -75,7 +76,8 @@ class Enchance : public LazySingleton<Enchance> {
   bool RestoreLevel(EnchanceItem& item, int32_t stored);
   int32_t Whole(EnchanceType type) const;
 
-  std::string appQuitKey_;
+  /// The "AppQuit" listener that hands the levels back.
+  EventListenerHandle appQuitKey_;
 };
 
 }  // namespace dispeller

@@ -109,9 +109,8 @@ void GamingView::CreateBossIconUI(float progress) {
 
 void GamingView::ShowBossIncoming() {
   ActiveManager* scheduler = ActiveManager::Instance();
-  // Its removal hides the banner; the new blinking shows it again below.
-  if (scheduler) scheduler->RemoveActive(bossIncomingFunc);
-  bossIncomingFunc.clear();
+  // A blinking that is replaced leaves the banner shown (see the removal below).
+  bossIncomingFunc.Remove();
   engine::CanvasGroup* banner = BossIncoming.get();
   if (banner) {
     banner->gameObject()->SetActive(true);
@@ -124,21 +123,24 @@ void GamingView::ShowBossIncoming() {
   }
   const float start = TimeManager::time;
   engine::Ref<engine::CanvasGroup> group = banner->RefAs<engine::CanvasGroup>();
-  bossIncomingFunc = scheduler->JoinTimedPerFrame(
-      [group, start] {
-        if (auto* g = group.get())
-          g->alpha = 1 - std::fabs(std::fmod(TimeManager::time - start, 1.0f) - 0.5f);
-      },
-      ActiveType::GUI, 5);
+  bossIncomingFunc = {scheduler, scheduler->JoinTimedPerFrame(
+                                     [group, start] {
+                                       auto* g = group.get();
+                                       if (!g) return;
+                                       const auto phase = std::fmod(TimeManager::time - start, 1.0f);
+                                       g->alpha = 1 - std::fabs(phase - 0.5f);
+                                     },
+                                     ActiveType::GUI, 5)};
   // Hides the banner only while this blinking is the current one: a removal that the scheduler
   // defers past the start of a newer blinking must not hide the newer banner.
-  scheduler->SetActiveOnRemove(bossIncomingFunc,
-                               [self = RefAs<GamingView>(), group, key = bossIncomingFunc] {
-                                 GamingView* view = self.get();
-                                 if (!view || view->bossIncomingFunc != key) return;
-                                 view->bossIncomingFunc.clear();
-                                 if (auto* g = group.get()) g->gameObject()->SetActive(false);
-                               });
+  scheduler->SetActiveOnRemove(
+      bossIncomingFunc.key(),
+      [self = RefAs<GamingView>(), group, key = bossIncomingFunc.key()] {
+        GamingView* view = self.get();
+        if (!view || view->bossIncomingFunc.key() != key) return;
+        view->bossIncomingFunc.Release();  // the scheduler is removing it
+        if (auto* g = group.get()) g->gameObject()->SetActive(false);
+      });
 }
 
 void GamingView::UpdateSkillItems() {

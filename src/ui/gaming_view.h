@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/active_handle.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/graphic.h"
@@ -52,8 +53,8 @@ class GamingView : public BaseView {
   engine::Ref<engine::GameObject> progressBarRT;
   std::vector<engine::Ref<engine::GameObject>> showingSkillItems;
   std::vector<engine::Ref<engine::GameObject>> showingBonusItems;
-  /// Scheduler key of the banner's blinking; empty when it does not blink.
-  std::string bossIncomingFunc;
+  /// The banner's blinking (a timed scheduler entry); empty when it does not blink.
+  ActiveHandle bossIncomingFunc;
 
   /// Base step; the bar's full width is taken from the layout and the bar emptied; the pause
   /// button wired; templates and the banner hidden; both item rows filled; the debug overlay

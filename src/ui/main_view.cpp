@@ -46,18 +46,12 @@ float MainView::PulseScale(double t) {
 
 void MainView::Awake() {
   BaseView::Awake();
-  if (UpdateManager* registry = UpdateManager::Instance()) {
-    auto key = std::make_shared<std::string>();
-    *key = registry->AddUpdateFunc([button = Btn_Start, key] {
-      engine::Button* b = button.get();
-      if (!b) {  // the home screen is gone
-        if (UpdateManager* um = UpdateManager::Instance()) um->RemoveUpdateFunc(*key);
-        return;
-      }
-      float s = PulseScale(engine::Time::time);
-      b->gameObject()->rect.localScale = {s, s, s};
-    });
-  }
+  startPulse_ = UpdateFuncHandle::Add(UpdateManager::Instance(), [button = Btn_Start] {
+    engine::Button* b = button.get();
+    if (!b) return;  // the button went before the home screen
+    float s = PulseScale(engine::Time::time);
+    b->gameObject()->rect.localScale = {s, s, s};
+  });
   if (auto* start = Btn_Start.get()) start->AddListener([this] { OnStartClicked(); });
   if (auto* reset = Btn_Reset.get())
     reset->AddListener([this] {

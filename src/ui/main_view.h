@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/update_func_handle.h"
 #include "platform/engine/button.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/ref.h"
@@ -76,6 +77,9 @@ class MainView : public BaseView {
 
  private:
   void OnStartClicked();
+
+  /// The start button's pulse (update pass); it goes with the home screen.
+  UpdateFuncHandle startPulse_;
 };
 
 }  // namespace dispeller

@@ -58,12 +58,12 @@ void MoveControllView::Open(const ParamArgs&) {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) {
     EasyLogger::LogError("摇杆无法加入调度：没有 ActiveManager");
-  } else if (moveFunc.empty() || !scheduler->GetActive(moveFunc)) {
-    moveFunc = scheduler->JoinPerFrame(
-        [self = RefAs<MoveControllView>()] {
-          if (MoveControllView* view = self.get()) view->Steer();
-        },
-        ActiveType::Charactor);
+  } else if (!moveFunc.Get()) {
+    moveFunc = {scheduler, scheduler->JoinPerFrame(
+                               [self = RefAs<MoveControllView>()] {
+                                 if (MoveControllView* view = self.get()) view->Steer();
+                               },
+                               ActiveType::Charactor)};
   }
   gameObject()->SetActive(true);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "frame/active_handle.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
 #include "ui/custom_gesture.h"
@@ -29,8 +30,8 @@ class MoveControllView : public BaseView {
   engine::Vector2 direction;
   /// A finger is steering.
   bool startMove = false;
-  /// Scheduler key of the movement entry (lane `Charactor`); empty before the first opening.
-  std::string moveFunc;
+  /// The movement entry (lane `Charactor`); empty before the first opening of a run.
+  ActiveHandle moveFunc;
 
   /// Base step, the gesture wired to the pad, then the pad hidden.
   void Awake() override;

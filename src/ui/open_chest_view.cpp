@@ -214,7 +214,7 @@ void OpenChestView::ChangeToOpen() {
   }
   ShowCoinCount(kCoinCountTime);
   auto leftTime = std::make_shared<float>(kCoinCountTime);
-  CoinAniFunc = loop->AddUpdateFunc([self = RefAs<OpenChestView>(), leftTime] {
+  CoinAniFunc = UpdateFuncHandle::Add(loop, [self = RefAs<OpenChestView>(), leftTime] {
     OpenChestView* view = self.get();
     if (!view) return;
     *leftTime = std::max(0.0f, *leftTime - engine::Time::deltaTime);
@@ -232,9 +232,7 @@ void OpenChestView::ShowCoinCount(float leftTime) {
 }
 
 void OpenChestView::StopCoinAni() {
-  if (CoinAniFunc.empty()) return;
-  if (UpdateManager* loop = UpdateManager::Instance()) loop->RemoveUpdateFunc(CoinAniFunc);
-  CoinAniFunc.clear();
+  CoinAniFunc.Remove();
 }
 
 void OpenChestView::OnOK() {

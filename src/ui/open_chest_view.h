@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/update_func_handle.h"
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/graphic.h"
@@ -73,8 +74,8 @@ class OpenChestView : public BaseView {
   bool isOpen = false;
   /// This chest's gold, already raised by the `Gold` statistic.
   int32_t GetCoinNum = 0;
-  /// Key of the counting function in the frame loop; empty while none runs.
-  std::string CoinAniFunc;
+  /// The counting function in the frame loop; empty while none runs.
+  UpdateFuncHandle CoinAniFunc;
   /// Weapon upgrades waiting for the advert.
   std::vector<EquipmentType> ClaimingEquipments;
 

@@ -72,7 +72,8 @@ void DeathBookSkill::HitTargets() {
     const std::string& key = target->GetObjKey();
     if (!lastAttackTargets.contains(key)) {
       lastAttackTargets[key] = false;
-      JoinOnce([this, key] { lastAttackTargets[key] = false; }, ActiveType::LateDo, kLockTime);
+      JoinOnce([this, key] { lastAttackTargets[key] = false; }, ActiveType::LateDo, kLockTime)
+          .Release();
     }
     for (const auto& ref : books) {
       engine::GameObject* book = ref.get();

@@ -81,8 +81,7 @@ bool Equipment::Equip(Charactor* hero, int32_t level) {
 
 void Equipment::StartCooldown() {
   time = TimeManager::time;
-  if (!funcstr.empty())
-    if (auto* am = ActiveManager::Instance()) am->RemoveActive(funcstr);
+  funcstr.Remove();
   funcstr = NormalInCD();
 }
 
@@ -107,24 +106,24 @@ SkillProp& Equipment::UpdateGrowthProps(int32_t level) {
   return *Props;
 }
 
-std::string Equipment::NormalInCD() {
+ActiveHandle Equipment::NormalInCD() {
   auto* am = ActiveManager::Instance();
   if (!am) {
     EasyLogger::LogError("冷却启动失败，调度器不存在：" + SkillKey);
     return {};
   }
   // The entry holds a handle, not the slot itself: it cannot reach a destroyed slot.
-  return am->JoinPerFrame(
-      [self = RefAs<Equipment>()] {
-        Equipment* slot = self.get();
-        if (!slot) return;
-        const float now = TimeManager::time;
-        if (slot->CD() <= now - slot->time) {
-          slot->ShootSkill();
-          slot->time = now;
-        }
-      },
-      ActiveType::Equipment);
+  return {am, am->JoinPerFrame(
+                  [self = RefAs<Equipment>()] {
+                    Equipment* slot = self.get();
+                    if (!slot) return;
+                    const float now = TimeManager::time;
+                    if (slot->CD() <= now - slot->time) {
+                      slot->ShootSkill();
+                      slot->time = now;
+                    }
+                  },
+                  ActiveType::Equipment)};
 }
 
 float Equipment::CD() const {
@@ -172,12 +171,12 @@ void Equipment::StartVolley(int32_t shots) {
   if (shots <= 0) return;
   auto* am = ActiveManager::Instance();
   if (!am) return;
-  std::erase_if(volleyKeys_, [am](const std::string& key) { return !am->GetActive(key); });
-  volleyKeys_.push_back(am->JoinRepeating(
-      [self = RefAs<Equipment>()] {
-        if (Equipment* slot = self.get()) slot->ShootVolleyShot();
-      },
-      ActiveType::Equipment, VolleySpacing(), shots));
+  DropEnded(volleyKeys_);
+  volleyKeys_.emplace_back(am, am->JoinRepeating(
+                                   [self = RefAs<Equipment>()] {
+                                     if (Equipment* slot = self.get()) slot->ShootVolleyShot();
+                                   },
+                                   ActiveType::Equipment, VolleySpacing(), shots));
 }
 
 void Equipment::ShootVolleyShot() {
@@ -200,12 +199,8 @@ int32_t Equipment::LevelDown() {
 }
 
 void Equipment::RemoveScheduled() {
-  auto* am = ActiveManager::Instance();
-  if (am) {
-    am->RemoveActive(funcstr);
-    for (const std::string& key : volleyKeys_) am->RemoveActive(key);
-  }
-  funcstr.clear();
+  funcstr.Remove();
+  for (ActiveHandle& volley : volleyKeys_) volley.Remove();
   volleyKeys_.clear();
 }
 
@@ -218,8 +213,7 @@ void Equipment::Remove() {
 void Equipment::OnDestroy() {
   // The scheduler entries call into this slot; they must not outlive it.
   RemoveScheduled();
-  if (!ShootingSkillKey.empty())
-    if (auto* am = ActiveManager::Instance()) am->RemoveActive(ShootingSkillKey);
+  ShootingSkillKey.Remove();
 }
 
 }  // namespace dispeller

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "frame/active_handle.h"
 #include "frame/time_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -28,7 +29,7 @@ class Skill;
 /// choose a volley by overriding `VolleySpacing()`. The base does everything else:
 ///  - `Equip` loads the table row, parses the level config, applies the level's growth and
 ///    starts the cooldown cycle, so the first shot comes one full cooldown after equipping.
-///  - The cooldown cycle is a per-frame entry in scheduler lane `Equipment` (key in `funcstr`);
+///  - The cooldown cycle is a per-frame entry in scheduler lane `Equipment` (held by `funcstr`);
 ///    each pass compares `CD()` (re-evaluated every pass) with the time since the last shot.
 ///  - `ShootSkill` fires nothing while the hero is dead or dying; otherwise it creates one fired
 ///    skill (kept in `skill`), sends it and, with a volley, schedules n − 1 more shots spaced by
@@ -55,12 +56,12 @@ class Equipment : public engine::Component {
   int32_t Level = 0;
   /// Number of increment blocks plus one.
   int32_t MaxLevel = 0;
-  /// Scheduler key of a pending one-shot shot (the aura slot's); empty otherwise.
-  std::string ShootingSkillKey;
+  /// A pending one-shot shot (the aura slot's); empty otherwise.
+  ActiveHandle ShootingSkillKey;
   /// Game time of the last shot of the cycle; the current time at construction and at `Equip`.
   float time = 0;
-  /// Scheduler key of the cooldown entry; empty when none runs.
-  std::string funcstr;
+  /// The cooldown entry; empty when none runs.
+  ActiveHandle funcstr;
 
   /// Loads the row and the level's growth, then starts the cooldown cycle. Returns false, with
   /// an error line naming the key and the column, when the row is missing or a numeric cell is
@@ -72,8 +73,8 @@ class Equipment : public engine::Component {
   /// Creates and sends a fired skill (plus the volley); false when none was created (hero dead
   /// or dying, no hero, template missing).
   virtual bool ShootSkill();
-  /// Joins the cooldown cycle (lane `Equipment`) and returns its key.
-  virtual std::string NormalInCD();
+  /// Joins the cooldown cycle (lane `Equipment`) and returns the handle that owns it.
+  virtual ActiveHandle NormalInCD();
   /// `Level` + 1 and the growth of the new level; returns the new level. No upper bound.
   virtual int32_t LevelUp();
   /// `Level` − 1 when above 0, then the growth of the level; returns the level.
@@ -133,7 +134,7 @@ class Equipment : public engine::Component {
   bool LoadRow();
   void RemoveScheduled();
 
-  std::vector<std::string> volleyKeys_;
+  std::vector<ActiveHandle> volleyKeys_;
 };
 
 }  // namespace dispeller

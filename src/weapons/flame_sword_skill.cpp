@@ -112,7 +112,8 @@ void FlameSwordSkill::AfterHit(engine::GameObject& fireBall, IAttackTarget& targ
       [ball] {
         if (engine::GameObject* object = ball.get()) object->SetActive(false);
       },
-      ActiveType::LateDo, kFadeDelay);
+      ActiveType::LateDo, kFadeDelay)
+      .Release();
 }
 
 void FlameSwordSkill::Dispose(bool disposing) {

@@ -59,8 +59,7 @@ void FrostArrowSkill::Tick() {
 
 void FrostArrowSkill::Freeze(Monster& monster, float duration) {
   ActiveManager* scheduler = ActiveManager::Instance();
-  if (scheduler && !monster.frostArrowFunc.empty()) scheduler->RemoveActive(monster.frostArrowFunc);
-  monster.frostArrowFunc.clear();
+  monster.frostArrowFunc.Remove();
   monster.isBeFrozen = true;
   Hit(monster, 0);
   monster.BeFrozenAni();
@@ -69,16 +68,16 @@ void FrostArrowSkill::Freeze(Monster& monster, float duration) {
 
   // The thaw belongs to the monster, not to this arrow: it must come even after the arrow is gone.
   engine::Ref<Monster> frozen = monster.RefAs<Monster>();
-  monster.frostArrowFunc = scheduler->JoinOneShot(
-      [frozen] {
-        Monster* m = frozen.get();
-        if (!m) return;
-        m->frostArrowFunc.clear();
-        m->Props().SetMoveSpeedUp(0);
-        m->CancelFrozenAni();
-        m->isBeFrozen = false;
-      },
-      ActiveType::LateDo, duration);
+  monster.frostArrowFunc = {scheduler, scheduler->JoinOneShot(
+                                           [frozen] {
+                                             Monster* m = frozen.get();
+                                             if (!m) return;
+                                             m->frostArrowFunc.Release();  // its timing ends it
+                                             m->Props().SetMoveSpeedUp(0);
+                                             m->CancelFrozenAni();
+                                             m->isBeFrozen = false;
+                                           },
+                                           ActiveType::LateDo, duration)};
 
   engine::GameObject* self = gameObject();
   engine::GameObject* effect = particles.get();

@@ -10,11 +10,7 @@ bool GarlicEquipment::Equip(Charactor* hero, int32_t level) { return LoadEquipDa
 void GarlicEquipment::Remove() {
   Equipment::Remove();
   DisposeAura();
-  if (!ShootingSkillKey.empty()) {
-    if (ActiveManager* scheduler = ActiveManager::Instance())
-      scheduler->RemoveActive(ShootingSkillKey);
-    ShootingSkillKey.clear();
-  }
+  ShootingSkillKey.Remove();
   isEquiped = false;
 }
 
@@ -49,21 +45,18 @@ void GarlicEquipment::RebuildAura(float delay) {
   DisposeAura();
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  if (!ShootingSkillKey.empty()) scheduler->RemoveActive(ShootingSkillKey);
+  ShootingSkillKey.Remove();
   // A removed slot builds nothing; a slot destroyed with its hero takes the entry with it.
-  if (!isEquiped) {
-    ShootingSkillKey.clear();
-    return;
-  }
+  if (!isEquiped) return;
   engine::Ref<GarlicEquipment> self = RefAs<GarlicEquipment>();
-  ShootingSkillKey = scheduler->JoinOneShot(
-      [self] {
-        GarlicEquipment* slot = self.get();
-        if (!slot || !slot->isEquiped) return;
-        slot->ShootingSkillKey.clear();
-        slot->ShootSkill();
-      },
-      ActiveType::Equipment, delay);
+  ShootingSkillKey = {scheduler, scheduler->JoinOneShot(
+                                     [self] {
+                                       GarlicEquipment* slot = self.get();
+                                       if (!slot || !slot->isEquiped) return;
+                                       slot->ShootingSkillKey.Release();  // its timing ends it
+                                       slot->ShootSkill();
+                                     },
+                                     ActiveType::Equipment, delay)};
 }
 
 }  // namespace dispeller

@@ -8,7 +8,7 @@ namespace dispeller {
 /// Slot of the garlic aura ("skill/1005"). It has no cooldown cycle: it keeps one aura around
 /// the hero and rebuilds it whenever its size can have changed (a level change, a change of the
 /// range enhancement, the hero's fall). A rebuild disposes of the current aura (`skill`) and
-/// schedules the new one as a one-shot entry on lane `Equipment` (key in `ShootingSkillKey`), so
+/// schedules the new one as a one-shot entry on lane `Equipment` (held by `ShootingSkillKey`), so
 /// it appears in the next pass of that lane; a rebuild that comes due while the hero is dead
 /// creates nothing, and the next trigger tries again.
 class GarlicEquipment : public Equipment {

@@ -4,7 +4,6 @@
 
 #include "battlefield/player_property.h"
 #include "frame/active_manager.h"
-#include "frame/gaming_event_manager.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
@@ -26,10 +25,9 @@ void ShieldSkill::Send(Unit* sponsor) {
   }
   startTime = TimeManager::time;
   PlayerProperty::Instance().Shield += static_cast<float>(OutDamage);
-  EventActionKey = GamingEventManager::Instance().RegisterEvent(
-      "ShieldBroken", [self = RefAs<ShieldSkill>()](const ParamArgs&) {
-        if (ShieldSkill* shield = self.get()) shield->OnShieldBroken();
-      });
+  EventActionKey.Listen("ShieldBroken", [self = RefAs<ShieldSkill>()](const ParamArgs&) {
+    if (ShieldSkill* shield = self.get()) shield->OnShieldBroken();
+  });
   funcKey = JoinTick([this] { Tick(); });
 }
 
@@ -50,20 +48,17 @@ void ShieldSkill::Ending() {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
   engine::Ref<ShieldSkill> self = RefAs<ShieldSkill>();
-  fadeKey_ = scheduler->JoinTimedPerFrame(
-      [self] {
-        if (ShieldSkill* shield = self.get()) FollowSponsor(*shield);
-      },
-      ActiveType::Skill, kFadeTime);
-  JoinOnce([this] { Dispose(); }, ActiveType::LateDo, kFadeTime);
+  fadeKey_ = {scheduler, scheduler->JoinTimedPerFrame(
+                            [self] {
+                              if (ShieldSkill* shield = self.get()) FollowSponsor(*shield);
+                            },
+                            ActiveType::Skill, kFadeTime)};
+  JoinOnce([this] { Dispose(); }, ActiveType::LateDo, kFadeTime).Release();
 }
 
 void ShieldSkill::Dispose(bool disposing) {
   disposed = true;
-  if (!EventActionKey.empty()) {
-    GamingEventManager::Instance().CancleRegisterEvent("ShieldBroken", EventActionKey);
-    EventActionKey.clear();
-  }
+  EventActionKey.Cancel();
   if (!released_) {
     released_ = true;
     // Shields pool their amounts: an ending one takes back what it gave, or what is left of the
@@ -77,10 +72,7 @@ void ShieldSkill::Dispose(bool disposing) {
 }
 
 void ShieldSkill::OnDestroy() {
-  if (!EventActionKey.empty()) {
-    GamingEventManager::Instance().CancleRegisterEvent("ShieldBroken", EventActionKey);
-    EventActionKey.clear();
-  }
+  EventActionKey.Cancel();
   Skill::OnDestroy();
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/event_listener_handle.h"
 #include "platform/engine/ref.h"
 #include "weapons/skill.h"
 
@@ -25,8 +26,8 @@ class ShieldSkill : public Skill {
 
   std::vector<engine::Ref<engine::ParticleSystem>> particles;
   ActiveHandle funcKey;
-  /// Key of the "ShieldBroken" listener; empty when none is registered.
-  std::string EventActionKey;
+  /// The "ShieldBroken" listener; empty when none is registered.
+  EventListenerHandle EventActionKey;
   /// Game time of `Send`.
   float startTime = 0;
 
@@ -49,7 +50,8 @@ class ShieldSkill : public Skill {
   void Ending();
   /// Whether the amount has been taken off the hero's shield.
   bool released_ = false;
-  std::string fadeKey_;
+  /// The 2 s on the hero after the ending.
+  ActiveHandle fadeKey_;
 };
 
 }  // namespace dispeller

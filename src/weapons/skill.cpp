@@ -209,7 +209,7 @@ void Skill::LockTarget(HitLock& lock, const std::string& objKey, float lockTime)
   lock[objKey] = true;
   if (lockTime <= 0) return;
   HitLock* owned = &lock;
-  JoinOnce([owned, objKey] { (*owned)[objKey] = false; }, ActiveType::LateDo, lockTime);
+  JoinOnce([owned, objKey] { (*owned)[objKey] = false; }, ActiveType::LateDo, lockTime).Release();
 }
 
 void Skill::Hit(IAttackTarget& target, float attackLength) { target.Attacked(this, attackLength); }
@@ -232,26 +232,20 @@ ActiveHandle Skill::JoinTick(std::function<void()> tick, ActiveType lane) {
   return handle;
 }
 
-std::string Skill::JoinOnce(std::function<void()> action, ActiveType lane, float delay) {
+ActiveHandle Skill::JoinOnce(std::function<void()> action, ActiveType lane, float delay) {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return {};
   engine::Ref<Skill> self = RefAs<Skill>();
-  return scheduler->JoinOneShot(
-      [self, action = std::move(action)] {
-        if (self.get()) action();
-      },
-      lane, delay);
-}
-
-void Skill::RemoveEntry(std::string& key) {
-  if (key.empty()) return;
-  if (ActiveManager* scheduler = ActiveManager::Instance()) scheduler->RemoveActive(key);
-  key.clear();
+  return {scheduler, scheduler->JoinOneShot(
+                         [self, action = std::move(action)] {
+                           if (self.get()) action();
+                         },
+                         lane, delay)};
 }
 
 void Skill::DisposeLater(float delay) {
   Dispose(false);
-  JoinOnce([this] { Dispose(); }, ActiveType::LateDo, delay);
+  JoinOnce([this] { Dispose(); }, ActiveType::LateDo, delay).Release();
 }
 
 void Skill::OnDestroy() {

@@ -146,10 +146,9 @@ class Skill : public engine::Component {
   /// Joins a per-frame entry (lane `lane`) that runs `tick` while this skill exists and removes
   /// itself once the skill is gone. The returned handle owns it (keep it in a member).
   ActiveHandle JoinTick(std::function<void()> tick, ActiveType lane = ActiveType::Skill);
-  /// Joins a one-shot entry that runs `action` after `delay` s if this skill still exists.
-  std::string JoinOnce(std::function<void()> action, ActiveType lane, float delay);
-  /// Removes the scheduler entry `key` (nothing when empty) and clears it.
-  static void RemoveEntry(std::string& key);
+  /// Joins a one-shot entry that runs `action` after `delay` s if this skill still exists. The
+  /// returned handle owns it; `Release()` it for an entry that may simply run out on its own.
+  [[nodiscard]] ActiveHandle JoinOnce(std::function<void()> action, ActiveType lane, float delay);
   static void RemoveEntry(ActiveHandle& entry) { entry.Remove(); }
   /// Deferred disposal: `Dispose(false)` now (ticks stop, object stays), `Dispose()` after
   /// `delay` s (lane `LateDo`).

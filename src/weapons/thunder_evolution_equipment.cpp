@@ -24,18 +24,18 @@ void ThunderEvolutionEquipment::ShootVolleyShot() {
   SendColoured(kVolleyColor);
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  std::erase_if(followUpKeys_,
-                [scheduler](const std::string& key) { return !scheduler->GetActive(key); });
-  followUpKeys_.push_back(scheduler->JoinOneShot(
-      [self = RefAs<ThunderEvolutionEquipment>()] {
-        if (ThunderEvolutionEquipment* slot = self.get()) slot->SendColoured(kFollowUpColor);
-      },
-      ActiveType::Equipment, kFollowUpDelay));
+  DropEnded(followUpKeys_);
+  followUpKeys_.emplace_back(
+      scheduler, scheduler->JoinOneShot(
+                     [self = RefAs<ThunderEvolutionEquipment>()] {
+                       if (ThunderEvolutionEquipment* slot = self.get())
+                         slot->SendColoured(kFollowUpColor);
+                     },
+                     ActiveType::Equipment, kFollowUpDelay));
 }
 
 void ThunderEvolutionEquipment::RemoveFollowUps() {
-  if (ActiveManager* scheduler = ActiveManager::Instance())
-    for (const std::string& key : followUpKeys_) scheduler->RemoveActive(key);
+  for (ActiveHandle& bolt : followUpKeys_) bolt.Remove();
   followUpKeys_.clear();
 }
 

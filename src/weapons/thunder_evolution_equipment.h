@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/active_handle.h"
 #include "platform/engine/math.h"
 #include "weapons/equipment.h"
 
@@ -36,8 +37,8 @@ class ThunderEvolutionEquipment : public Equipment {
   void RemoveFollowUps();
 
   std::optional<engine::Color> pendingColor_;
-  /// Keys of the pending follow-up bolts (lane `Equipment`).
-  std::vector<std::string> followUpKeys_;
+  /// The pending follow-up bolts (lane `Equipment`).
+  std::vector<ActiveHandle> followUpKeys_;
 };
 
 }  // namespace dispeller

@@ -1,7 +1,6 @@
 #include "weapons/thunder_evolution_skill.h"
 
 #include "audio/audio_manager.h"
-#include "frame/active_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/particle_system.h"
 #include "weapons/skill_part_helpers.h"
@@ -18,7 +17,7 @@ void ThunderEvolutionSkill::Send(Unit* sponsor) {
   const size_t ending = funcKeys.size();
   funcKeys.push_back(JoinOnce(
       [this, ending] {
-        if (ending < funcKeys.size()) funcKeys[ending].clear();
+        if (ending < funcKeys.size()) funcKeys[ending].Release();
         Dispose();
       },
       ActiveType::LateDo, kLifetime));
@@ -41,9 +40,7 @@ void ThunderEvolutionSkill::SendAThunder(float delay, engine::Color boltColor) {
 }
 
 void ThunderEvolutionSkill::Dispose(bool disposing) {
-  if (ActiveManager* scheduler = ActiveManager::Instance())
-    for (const std::string& key : funcKeys)
-      if (!key.empty()) scheduler->RemoveActive(key);
+  for (ActiveHandle& entry : funcKeys) entry.Remove();  // in joining order
   funcKeys.clear();
   ThunderSkill::Dispose(disposing);
 }

@@ -19,8 +19,8 @@ class ThunderEvolutionSkill : public ThunderSkill {
   static constexpr float kLifetime = 3.5f;
 
   engine::Ref<engine::GameObject> PartObj;
-  /// Keys of the pending entries.
-  std::vector<std::string> funcKeys;
+  /// The pending entries (one-shots).
+  std::vector<ActiveHandle> funcKeys;
   /// Colour of the bolt's particles.
   engine::Color color = engine::Color::white();
 

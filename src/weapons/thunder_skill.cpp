@@ -36,15 +36,15 @@ bool ThunderSkill::PlaceOnTarget(Unit* sponsor) {
 void ThunderSkill::Send(Unit* sponsor) {
   if (!PlaceOnTarget(sponsor)) return;
   AudioManager::Instance().PlaySound("Skill_1011");
-  // Each one-shot forgets its own key as it runs: its timing ends it, so a removal by key from
+  // Each one-shot lets go of its own handle as it runs: its timing ends it, so a removal from
   // inside it (the disposal) would only ask the scheduler to remove it a second time.
   funcKey = JoinOnce(
       [this] {
-        funcKey.clear();
+        funcKey.Release();
         StrikeArea();
         funcKey = JoinOnce(
             [this] {
-              funcKey.clear();
+              funcKey.Release();
               Dispose();
             },
             ActiveType::LateDo, kRemoveDelay);

@@ -23,7 +23,8 @@ class ThunderSkill : public Skill {
   static constexpr float kStrikeDelay = 0.15f;
   static constexpr float kRemoveDelay = 2;
 
-  std::string funcKey;
+  /// The pending strike, then the pending removal (one-shots).
+  ActiveHandle funcKey;
   HitLock lastAttackTargets;
   std::vector<IAttackTarget*> attackTargets;
 

@@ -159,14 +159,32 @@ TEST_F(AudioManagerTest, StoppedEffectNeverCompletes) {
 }
 
 TEST_F(AudioManagerTest, EffectsLeftBehindByTheEndOfARunAreSweptAtTheNextPlay) {
+  UpdateManager* registry = UpdateManager::Instance();
   std::string key = audio().PlaySound("Effect");
   engine::Ref<GameObject> sound = audio().Audios.at(key);
   // The teardown drops every update function, the effect's clean-up among them.
-  UpdateManager::Instance()->OnGameEnd();
+  registry->OnGameEnd();
+  // The next run's keys restart: this function gets the key the old clean-up had.
+  int runs = 0;
+  registry->AddUpdateFunc([&runs] { ++runs; });
   Frames(200);
   ASSERT_TRUE(sound.IsValid());
   audio().PlaySound("Effect");
   EXPECT_FALSE(sound.IsValid());
+  Frames(1);
+  EXPECT_EQ(runs, 201) << "sweeping the old effect must not unregister the new run's function";
+}
+
+TEST_F(AudioManagerTest, EffectsStillPlayingWhenTheManagerGoesTakeTheirCleanUpsWithThem) {
+  UpdateManager* registry = UpdateManager::Instance();
+  const size_t before = registry->UpdateFuncCount();
+  audio().PlaySound("Effect");
+  audio().PlaySound("Effect", [] {});
+  Frames(1);
+  ASSERT_EQ(registry->UpdateFuncCount(), before + 2);
+  AudioManager::DestroyNow();
+  EXPECT_EQ(registry->UpdateFuncCount(), before);
+  Frames(150);  // a clean-up left behind would reach the destroyed manager
 }
 
 TEST_F(AudioManagerTest, ThousandsOfEffectsLeaveNothingBehindOnceTheyEnd) {

@@ -282,7 +282,7 @@ TEST_F(GamingDataManagerTest, BattlefieldCountsReadZeroUntilInstalled) {
 
 TEST_F(GamingDataManagerTest, EachRunRegistersExactlyOneListener) {
   gdm();
-  EXPECT_FALSE(gdm().levelUplistener.empty());
+  EXPECT_TRUE(gdm().levelUplistener.IsListening());
   gdm().OnGameEnd();
   EXPECT_FALSE(GamingDataManager::HasInstance());
   EXPECT_EQ(GamingEventManager::Instance().SendEvent("LevelUp", {1, 0}), 0);

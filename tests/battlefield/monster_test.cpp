@@ -269,13 +269,13 @@ TEST_F(MonsterTest, SurvivedHitFlashesWhitePushesAndThenChasesAgain) {
   EXPECT_FALSE(monster->isDeadly);
   EXPECT_TRUE(monster->image->flatTint);
   EXPECT_EQ(monster->image->tintColor, engine::Color::white());
-  EXPECT_TRUE(monster->monsterMove->AttackFunc.empty());  // chasing stops while pushed
+  EXPECT_TRUE(monster->monsterMove->AttackFunc.key().empty());  // chasing stops while pushed
 
   Steps(1);
   EXPECT_EQ(PositionOf(monster).x, 100);
   EXPECT_FLOAT_EQ(PositionOf(monster).y, 20);
   EXPECT_FALSE(monster->image->flatTint);
-  EXPECT_FALSE(monster->monsterMove->AttackFunc.empty());
+  EXPECT_FALSE(monster->monsterMove->AttackFunc.key().empty());
   EXPECT_EQ(Statistics::Instance().KillMonster, 0);
 }
 
@@ -448,7 +448,7 @@ TEST_F(MonsterTest, FactoryTakesTheRecordByValueOrSharedAndRejectsAMissingTempla
   EXPECT_EQ(monster->objKey, "5");
   EXPECT_EQ(monster->unitKey, "TestMob");
   EXPECT_EQ(monster->Props().HP(), 25);
-  EXPECT_FALSE(monster->monsterMove->AttackFunc.empty());
+  EXPECT_FALSE(monster->monsterMove->AttackFunc.key().empty());
 
   engine::LogCapture capture;
   EXPECT_EQ(MonsterFactory::Product("NoSuchMob", {std::string("6"), Figures(25, 0)}), nullptr);

@@ -270,7 +270,7 @@ TEST_F(ProjectileMotionTest, SchedulerStepsWithTheGameClockAndStopsWhenPausedOrR
   motion->isSelfRotate = true;
   Steps(1);  // the engine starts it before its first frame
   ASSERT_TRUE(motion->started());
-  EXPECT_FALSE(motion->movementKey.empty());
+  EXPECT_FALSE(motion->movementKey.key().empty());
   EXPECT_FLOAT_EQ(motion->MoveSpeed, 200);
   float x = Position(motion).x;
   Steps(2);

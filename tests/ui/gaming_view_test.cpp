@@ -133,9 +133,9 @@ TEST_F(GamingViewTest, BossWarningBlinksOnTheGameClockFiveSecondsFromItsLatestSt
   TimeManager::Instance().Resume();
   Steps(3);  // 2 s of game time since the first start
 
-  const std::string first = hud->bossIncomingFunc;
+  const std::string first = hud->bossIncomingFunc.key();
   hud->ShowBossIncoming();
-  EXPECT_NE(hud->bossIncomingFunc, first);
+  EXPECT_NE(hud->bossIncomingFunc.key(), first);
   EXPECT_EQ(ActiveManager::Instance()->GetActive(first), nullptr);
   EXPECT_TRUE(BannerShown());
   Steps(1);
@@ -144,7 +144,7 @@ TEST_F(GamingViewTest, BossWarningBlinksOnTheGameClockFiveSecondsFromItsLatestSt
   EXPECT_TRUE(BannerShown());
   Steps(2);
   EXPECT_FALSE(BannerShown());
-  EXPECT_TRUE(hud->bossIncomingFunc.empty());
+  EXPECT_TRUE(hud->bossIncomingFunc.key().empty());
 }
 
 TEST_F(GamingViewTest, ItemRowsShowLevelsEvolutionAndSkipPassiveItemsNotTaken) {

@@ -219,7 +219,7 @@ TEST_F(OpenChestViewTest, GoldIsRaisedByTheGoldStatisticCountsUpAndIsPaidOnOK) {
     EXPECT_EQ(view->Txt_CoinNum->text, "×" + std::to_string((c.coins * 7 + 7) / 8));
     Steps(6);
     EXPECT_EQ(view->Txt_CoinNum->text, "×" + std::to_string(c.coins));
-    EXPECT_TRUE(view->CoinAniFunc.empty());
+    EXPECT_TRUE(view->CoinAniFunc.key().empty());
     EXPECT_EQ(Statistics::Instance().Gold, paid) << "nothing is paid before the chest is taken";
     if (c.type == kGold) {
       view->Btn_ADToGet->Click();

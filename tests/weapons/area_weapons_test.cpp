@@ -316,7 +316,7 @@ TEST_F(AreaWeaponsTest, GarlicSlotRebuildsItsAuraOnLevelAndRangeChanges) {
       dispeller::EquipmentFactory::Make(EquipmentType::Garlic, false, *hero->gameObject());
   ASSERT_NE(slot, nullptr);
   ASSERT_TRUE(slot->Equip(hero, 0));
-  EXPECT_TRUE(slot->funcstr.empty());  // no cooldown cycle
+  EXPECT_TRUE(slot->funcstr.key().empty());  // no cooldown cycle
   slot->LevelUp();
   EXPECT_EQ(slot->SkillObject(), nullptr);  // made in the next pass of lane Equipment
   Steps(1);

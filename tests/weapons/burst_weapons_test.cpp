@@ -121,7 +121,7 @@ TEST_F(BurstWeaponsTest, FlameSwordThrowsAFanThatHitsEachTargetOnce) {
   EXPECT_EQ(Lost(*monster), 1);
   GameObject* first = sword->FireBalls[0].get();
   EXPECT_FALSE(first->FindChild("image")->activeSelf());
-  EXPECT_EQ(first->GetComponent<dispeller::SkillMovement>()->movementKey, "");
+  EXPECT_EQ(first->GetComponent<dispeller::SkillMovement>()->movementKey.key(), "");
   GameObject* hitPart = monster->gameObject()->FindChild("HitPart");
   ASSERT_NE(hitPart, nullptr);
   EXPECT_TRUE(hitPart->activeSelf());

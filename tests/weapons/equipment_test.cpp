@@ -39,7 +39,7 @@ TEST_F(EquipmentTest, EquipLoadsThePlainRowForAnEvolvedKeyAndTheLevelsGrowth) {
   EXPECT_EQ(p.BulletCount_skill_growth(), 0);
   EXPECT_TRUE(slot->isEquiped);
   EXPECT_EQ(slot->character.get(), hero);
-  EXPECT_FALSE(slot->funcstr.empty());
+  EXPECT_FALSE(slot->funcstr.key().empty());
 }
 
 TEST_F(EquipmentTest, AMalformedRowIsRefusedAndNeverFires) {
@@ -47,7 +47,7 @@ TEST_F(EquipmentTest, AMalformedRowIsRefusedAndNeverFires) {
   RecordingSlot* slot = NewSlot("9002");
   EXPECT_FALSE(slot->Equip(hero, 1));
   EXPECT_FALSE(slot->isEquiped);
-  EXPECT_TRUE(slot->funcstr.empty());
+  EXPECT_TRUE(slot->funcstr.key().empty());
   EXPECT_TRUE(capture.Contains("装备失败，数值无法解析：9002 Damage \"ten\""));
   EXPECT_EQ(scheduler->LaneCount(ActiveType::Equipment), 0u);
 }
