@@ -14,7 +14,7 @@ class ActiveManager;
 using ActiveTaskFunction = void (*)(uint64_t taskData);
 
 /// One scheduler entry: a function with its timing rules, in one lane. Times are game-clock
-/// seconds. Made only by `ActiveManager::JoinActive`. A pointer from `GetActive` stays valid
+/// seconds. Made only by the scheduler's joins. A pointer from `GetActive` stays valid
 /// until the next scheduler pass starts after the entry's removal; keep the key, not the pointer.
 struct Active {
   std::string key;
