@@ -59,7 +59,8 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
   if (isLoop) return key;
 
   const double start = engine::Time::time;
-  removalTimes_[key] = start + length + kLinger;
+  auto ended = std::make_shared<bool>(false);
+  removalTimes_[key] = {start + length + kLinger, ended};
   UpdateManager* registry = UpdateManager::Instance();
   if (!registry) {
     // No frame-loop registry (tool runs): the engine's delayed calls time the effect instead.
@@ -71,9 +72,9 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
   }
   // The clean-up is owned here: it goes with its effect, and with this manager.
   auto completed = std::make_shared<bool>(false);
-  cleanups_[key] = UpdateFuncHandle::Add(registry, [this, key, start, length, completed,
+  cleanups_[key] = UpdateFuncHandle::Add(registry, [this, key, start, length, completed, ended,
                                                     onPlayComplete = std::move(onPlayComplete)] {
-    if (!Audios.contains(key)) {  // stopped: it did not play to its end
+    if (*ended) {  // stopped: it did not play to its end
       cleanups_.erase(key);
       return;
     }
@@ -92,8 +93,15 @@ void AudioManager::Forget(const std::string& key) {
     engine::GameObject::Destroy(found->second.get());
     Audios.erase(found);
   }
-  removalTimes_.erase(key);
+  EndRemoval(key);
   cleanups_.erase(key);
+}
+
+void AudioManager::EndRemoval(const std::string& key) {
+  if (auto found = removalTimes_.find(key); found != removalTimes_.end()) {
+    *found->second.ended = true;
+    removalTimes_.erase(found);
+  }
 }
 
 void AudioManager::SweepExpired() {
@@ -101,8 +109,8 @@ void AudioManager::SweepExpired() {
   if (now == lastSweep_) return;
   lastSweep_ = now;
   std::vector<std::string> expired;
-  for (const auto& [key, removalTime] : removalTimes_)
-    if (now > removalTime + kSweepMargin) expired.push_back(key);
+  for (const auto& [key, removal] : removalTimes_)
+    if (now > removal.time + kSweepMargin) expired.push_back(key);
   for (const std::string& key : expired) Forget(key);
 }
 
@@ -118,7 +126,7 @@ void AudioManager::StopSound(const std::string& AudioKey, bool isDestroy) {
     if (isDestroy) engine::GameObject::Destroy(object);
   }
   Audios.erase(it);
-  removalTimes_.erase(AudioKey);
+  EndRemoval(AudioKey);
 }
 
 }  // namespace dispeller

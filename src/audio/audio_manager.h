@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -59,8 +60,16 @@ class AudioManager : public LazySingleton<AudioManager> {
   /// run (their removal time passed long ago).
   void SweepExpired();
 
-  /// Engine time at which each running non-looping effect's object goes.
-  std::map<std::string, double> removalTimes_;
+  /// Each running non-looping effect: the engine time at which its object goes, and a flag
+  /// that turns true when it leaves `Audios`, which its clean-up reads every frame instead of
+  /// looking its key up.
+  struct Removal {
+    double time;
+    std::shared_ptr<bool> ended;
+  };
+  std::map<std::string, Removal> removalTimes_;
+  /// Drops an effect's removal time and marks it ended.
+  void EndRemoval(const std::string& key);
   /// Each running non-looping effect's clean-up in the update pass, by effect key.
   std::map<std::string, UpdateFuncHandle> cleanups_;
   // The game time of the last sweep. A sweep at the same time finds nothing new (effects added

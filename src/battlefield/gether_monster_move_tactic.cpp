@@ -3,11 +3,24 @@
 #include "battlefield/monster.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
+#include "frame/task_slots.h"
 #include "platform/engine/game_object.h"
 
 namespace dispeller {
+namespace {
+// Never freed: a record may outlive the statics of this file at exit.
+TaskSlots<GetherMonsterMoveTactic>* const kRunningTactics = new TaskSlots<GetherMonsterMoveTactic>;
+TaskSlots<GetherMonsterMoveTactic>& RunningTactics() { return *kRunningTactics; }
+}  // namespace
 
-GetherMonsterMoveTactic::~GetherMonsterMoveTactic() { StopMove(); }
+GetherMonsterMoveTactic::~GetherMonsterMoveTactic() {
+  StopMove();
+  if (hasSlot_) RunningTactics().Remove(slot_);
+}
+
+void GetherMonsterMoveTactic::RunStep(uint64_t slot) {
+  if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) tactic->Step();
+}
 
 void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<Monster> selff_,
                                         float speed_) {
@@ -21,13 +34,13 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
     EasyLogger::LogError("Monster Move Wrong: ActiveManager is null!");
     return;
   }
-  // The entry may outlive this tactic by a pass (removals wait for the lane to end).
-  std::weak_ptr<GetherMonsterMoveTactic> weak = weak_from_this();
-  funcKey = {scheduler, scheduler->JoinPerFrame(
-                            [weak] {
-                              if (auto tactic = weak.lock()) tactic->Step();
-                            },
-                            ActiveType::Monster)};
+  // The entry may outlive this tactic by a pass (removals wait for the lane to end): it finds
+  // the tactic through its slot, which empties when the tactic goes.
+  if (!hasSlot_) {
+    slot_ = RunningTactics().Add(this);
+    hasSlot_ = true;
+  }
+  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, slot_, ActiveType::Monster)};
 }
 
 void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }

@@ -26,7 +26,8 @@ class IMonsterMoveTactic {
 /// or target logs "Monster Move Wrong: selff is null!" / "Monster Move Wrong: target is null!"
 /// and does nothing.
 ///
-/// Made with `std::make_shared` (the scheduler entry holds a weak reference to it).
+/// Made with `std::make_shared`. The scheduler entry is a record naming the tactic's slot, which
+/// empties when the tactic goes (the entry may outlive it by a pass).
 class GetherMonsterMoveTactic : public IMonsterMoveTactic,
                                 public std::enable_shared_from_this<GetherMonsterMoveTactic> {
  public:
@@ -49,6 +50,12 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic,
   void StopMove() override;
   /// One step of the chase.
   void Step();
+
+ private:
+  /// The chase entry's record: this tactic's slot among the running tactics.
+  static void RunStep(uint64_t slot);
+  uint64_t slot_ = 0;
+  bool hasSlot_ = false;
 };
 
 }  // namespace dispeller

@@ -32,7 +32,7 @@ class MonsterMove;
 ///
 /// Positions are anchored positions on the map layer (map units); times are game-clock seconds
 /// except for the hit animation and the death effect, which run on engine time.
-class Monster : public Unit, public IAttackTarget {
+class Monster final : public Unit, public IAttackTarget {
  public:
   /// Chance of a chest from an ordinary monster (spelled so).
   static constexpr float ChestProbabilly = 0.02f;

@@ -13,6 +13,8 @@ void MonsterGrid::Begin() {
   entries_.reserve(expected);
   next_ = 0;
   maxRadius_ = 0;
+  low_ = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  high_ = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
 }
 
 namespace {
@@ -34,14 +36,7 @@ void MonsterGrid::Finish() {
   columns_ = rows_ = 0;
   cellStart_.clear();
   if (entries_.empty()) return;
-  float minX = std::numeric_limits<float>::max(), minY = minX;
-  float maxX = std::numeric_limits<float>::lowest(), maxY = maxX;
-  for (const Entry& e : entries_) {
-    minX = std::min(minX, e.position.x);
-    minY = std::min(minY, e.position.y);
-    maxX = std::max(maxX, e.position.x);
-    maxY = std::max(maxY, e.position.y);
-  }
+  const float minX = low_.x, minY = low_.y, maxX = high_.x, maxY = high_.y;
   origin_ = {minX, minY};
   const float extent = std::max(maxX - minX, maxY - minY);
   inverse_ = 1 / std::max(kCellSize, extent / static_cast<float>(kMaxCellsPerSide - 1));

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/engine/math.h"
@@ -39,6 +40,8 @@ class MonsterGrid {
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
     entries_.push_back({monster, position, order});
     maxRadius_ = std::max(maxRadius_, materialRadius);
+    low_ = {std::min(low_.x, position.x), std::min(low_.y, position.y)};
+    high_ = {std::max(high_.x, position.x), std::max(high_.y, position.y)};
   }
   void Finish();
 
@@ -63,6 +66,9 @@ class MonsterGrid {
   int32_t columns_ = 0;
   int32_t rows_ = 0;
   float maxRadius_ = 0;
+  // The corners of the build's centres, kept as they are added.
+  engine::Vector2 low_{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+  engine::Vector2 high_{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
   uint32_t next_ = 0;
   mutable std::vector<const Entry*> found_;
 };

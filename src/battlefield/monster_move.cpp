@@ -3,10 +3,26 @@
 #include "battlefield/monster.h"
 #include "frame/active_manager.h"
 #include "frame/gaming_event_manager.h"
+#include "frame/task_slots.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 
 namespace dispeller {
+namespace {
+// Never freed: a record may outlive the statics of this file at exit.
+TaskSlots<MonsterMove>* const kMovingMonsters = new TaskSlots<MonsterMove>;
+TaskSlots<MonsterMove>& MovingMonsters() { return *kMovingMonsters; }
+}  // namespace
+
+MonsterMove::~MonsterMove() {
+  if (hasSlot_) MovingMonsters().Remove(slot_);
+}
+
+void MonsterMove::RunContactCheck(uint64_t slot) {
+  MonsterMove* move = MovingMonsters().Get(slot);
+  if (move && !move->IsDestroyed())
+    TryContactHit(move->monster.get(), move->charactor.get(), move->lastAttackTime);
+}
 
 void MonsterMove::Init(Monster* monster_, Unit* hero) {
   monster = monster_ ? monster_->RefAs<Monster>() : engine::Ref<Monster>();
@@ -21,14 +37,11 @@ void MonsterMove::StartMove() {
   if (moveTactic) moveTactic->StartMove(charactor, monster, self ? self->Props().MoveSpeed : 0.0f);
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  engine::Ref<MonsterMove> ref = RefAs<MonsterMove>();
-  AttackFunc = {scheduler, scheduler->JoinPerFrame(
-                               [ref] {
-                                 if (MonsterMove* move = ref.get())
-                                   TryContactHit(move->monster.get(), move->charactor.get(),
-                                                 move->lastAttackTime);
-                               },
-                               ActiveType::GetHurt)};
+  if (!hasSlot_) {
+    slot_ = MovingMonsters().Add(this);
+    hasSlot_ = true;
+  }
+  AttackFunc = {scheduler, scheduler->JoinPerFrameTask(&RunContactCheck, slot_, ActiveType::GetHurt)};
 }
 
 void MonsterMove::StopMove() {

@@ -48,6 +48,13 @@ class MonsterMove : public engine::Component {
   static bool TryContactHit(Monster* monster, Unit* hero, float& lastHitTime);
 
   void OnDestroy() override;
+  ~MonsterMove() override;
+
+ private:
+  /// The contact entry's record: this component's slot among the moving ones.
+  static void RunContactCheck(uint64_t slot);
+  uint64_t slot_ = 0;
+  bool hasSlot_ = false;
 };
 
 }  // namespace dispeller

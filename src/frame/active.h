@@ -9,8 +9,12 @@ namespace dispeller {
 
 class ActiveManager;
 
+/// The function of a record entry: called with the entry's `taskData` (an index into packed data
+/// of the lane's kind, with whatever check it needs that the record is still there).
+using ActiveTaskFunction = void (*)(uint64_t taskData);
+
 /// One scheduler entry: a function with its timing rules, in one lane. Times are game-clock
-/// seconds. Made only by `ActiveManager::JoinActive`. A pointer from `GetActive` stays valid
+/// seconds. Made only by the scheduler's joins. A pointer from `GetActive` stays valid
 /// until the next scheduler pass starts after the entry's removal; keep the key, not the pointer.
 struct Active {
   std::string key;
@@ -20,6 +24,10 @@ struct Active {
   /// Stored only; the run order does not depend on it.
   int32_t priority = 0;
   std::function<void()> action;
+  /// A record entry runs `task(taskData)` instead of `action`: per-frame work of thousands of
+  /// objects without a function object (and its captured references) for each.
+  ActiveTaskFunction task = nullptr;
+  uint64_t taskData = 0;
   /// Continued (every pass) or discrete (once, or `loopCount` times).
   bool isContinued = false;
   ActiveType type = ActiveType::none;

@@ -59,13 +59,29 @@ std::string ActiveManager::JoinActive(std::function<void()> action, bool isConti
                                       ActiveType type, float delay, float loopInterval,
                                       int32_t loopCount, float duration, Condition condition,
                                       int32_t priority) {
+  Owned entry = NewEntry();
+  entry->action = std::move(action);
+  entry->task = nullptr;
+  return Join(std::move(entry), isContinued, type, delay, loopInterval, loopCount, duration,
+              condition, priority);
+}
+
+std::string ActiveManager::JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type) {
+  Owned entry = NewEntry();
+  entry->action = nullptr;
+  entry->task = task;
+  entry->taskData = taskData;
+  return Join(std::move(entry), true, type, 0, 0, 0, 0, Condition::none, 0);
+}
+
+std::string ActiveManager::Join(Owned entry, bool isContinued, ActiveType type, float delay,
+                                float loopInterval, int32_t loopCount, float duration,
+                                Condition condition, int32_t priority) {
   uint64_t number = 0;
   std::string key = GenerateNewKey(number);
-  Owned entry = NewEntry();
   entry->key = key;
   entry->isActiving = true;
   entry->priority = priority;
-  entry->action = std::move(action);
   entry->isContinued = isContinued;
   entry->type = static_cast<ActiveType>(LaneIndex(type));
   entry->condition = condition;
@@ -226,6 +242,7 @@ void ActiveManager::RunPass() {
   recycling_.swap(removed_);
   for (Owned& entry : recycling_) {
     entry->action = nullptr;
+    entry->task = nullptr;
     entry->onRemove = nullptr;
     if (spare_.size() < kMaxSpareEntries) spare_.push_back(std::move(entry));
   }
@@ -310,7 +327,8 @@ void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
   keys.clear();
 }
 
-bool ActiveManager::TryDoActive(Active& entry) {
+// Both run for every entry of every pass: inlined into the lane loop.
+[[gnu::always_inline]] inline bool ActiveManager::TryDoActive(Active& entry) {
   int condition = static_cast<int>(entry.condition);
   if (condition < 0 || condition >= kConditionCount || !ConditionStates[condition]) return false;
   float now = TimeManager::time;
@@ -328,10 +346,13 @@ bool ActiveManager::TryDoActive(Active& entry) {
   return true;
 }
 
-void ActiveManager::DoActive(Active& entry) {
+[[gnu::always_inline]] inline void ActiveManager::DoActive(Active& entry) {
   if (entry.isActiving) {
     try {
-      entry.action();
+      if (entry.task)
+        entry.task(entry.taskData);
+      else
+        entry.action();
     } catch (...) {
       EasyLogger::LogErrorWithException(kActionFailed + entry.key);
     }

@@ -58,6 +58,9 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   std::string JoinPerFrame(std::function<void()> action, ActiveType type);
   /// Every running pass; removed after the first run more than `duration` s after joining.
   std::string JoinTimedPerFrame(std::function<void()> action, ActiveType type, float duration);
+  /// A per-frame record entry: `task(taskData)` on every running pass until removed. Keys,
+  /// lanes and run order are those of any other entry.
+  std::string JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type);
   /// Once, at the first pass at least `delay` s after joining.
   std::string JoinOneShot(std::function<void()> action, ActiveType type, float delay);
   /// `count` runs: the first `interval` s after joining, then each `interval` s after the last.
@@ -107,6 +110,10 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   };
 
   std::string GenerateNewKey(uint64_t& number);
+  /// Fills a new entry's common fields and puts it into its lane or the tail buffer.
+  std::string Join(Owned entry, bool isContinued, ActiveType type, float delay,
+                   float loopInterval, int32_t loopCount, float duration, Condition condition,
+                   int32_t priority);
   /// Runs one lane with its tail sweeps; returns how many entries ran.
   int TryDoActiveList(ActiveType type);
   bool TryDoActive(Active& entry);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/task_slots.h"
 #include "frame/time_manager.h"
 #include "frame_world.h"
 #include "platform/engine/log.h"
@@ -339,6 +340,42 @@ TEST_F(ActiveManagerTest, EntriesMayRemoveThemselvesOrEndTheRunFromInsideAPass) 
   EXPECT_EQ(ActiveManager::Instance(), nullptr);
   Steps(1);
   EXPECT_FALSE(removed);
+}
+
+// Record entries run a plain function on a slot of packed records. They take their keys from
+// the same counter, count in their lane and run in join order among function entries; a slot
+// emptied while its entry still waits (deferred removal) is never reached through the old
+// handle, even once a new record has taken the slot.
+std::vector<std::string>* recordLog = nullptr;
+dispeller::TaskSlots<std::string> records;
+void LogRecord(uint64_t slot) {
+  if (const std::string* name = records.Get(slot)) recordLog->push_back(*name);
+}
+
+TEST_F(ActiveManagerTest, RecordEntriesRunInJoinOrderAndNeverReachAReusedSlot) {
+  am->OnGameEnd();
+  std::vector<std::string> log;
+  recordLog = &log;
+  std::string a = "A", b = "B", c = "C";
+  const uint64_t slotA = records.Add(&a);
+  EXPECT_EQ(am->JoinPerFrame([&] { log.push_back("f"); }, ActiveType::Monster), "0");
+  EXPECT_EQ(am->JoinPerFrameTask(&LogRecord, slotA, ActiveType::Monster), "1");
+  const std::string keyB = am->JoinPerFrameTask(&LogRecord, records.Add(&b), ActiveType::Monster);
+  EXPECT_EQ(keyB, "2");
+  EXPECT_EQ(am->LaneCount(ActiveType::Monster), 3u);
+  Pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"f", "A", "B"}));
+
+  records.Remove(slotA);
+  const uint64_t slotC = records.Add(&c);  // the slot A had
+  EXPECT_EQ(static_cast<uint32_t>(slotC), static_cast<uint32_t>(slotA));
+  EXPECT_EQ(records.Get(slotA), nullptr);
+  am->RemoveActive(keyB);
+  log.clear();
+  Pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"f"}));
+  EXPECT_EQ(am->LaneCount(ActiveType::Monster), 2u);
+  recordLog = nullptr;
 }
 
 }  // namespace

@@ -191,27 +191,61 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
       break;
     }
   if (!parent) return;
+  // Deferred children first, and no empty places: the passes below read every sibling.
   parent->BuildDeferredChildren();
   parent->builtChildren();
-  constexpr int kCandidate = -2;
-  for (GameObject* item : items) {
-    if (!item) continue;
-    if (item->parent_ == parent)
-      item->frontMove_ = kCandidate;
-    else
-      item->SetAsFirstSibling();
-  }
   // The last move of an item decides its place: walking the moves backwards, each item met for
-  // the first time takes the next place from the front.
+  // the first time takes the next place from the front (`frontMove_` is -1 at rest).
   int placed = 0;
-  for (auto it = items.rbegin(); it != items.rend(); ++it)
-    if (*it && (*it)->parent_ == parent && (*it)->frontMove_ == kCandidate) (*it)->frontMove_ = placed++;
+  bool strays = false;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    GameObject* item = *it;
+    if (!item) continue;
+    if (item->parent_ != parent)
+      strays = true;
+    else if (item->frontMove_ < 0)
+      item->frontMove_ = placed++;
+  }
+  if (strays)
+    for (GameObject* item : items)
+      if (item && item->parent_ != parent) item->SetAsFirstSibling();
 
   auto& siblings = parent->children_;
+  const size_t front = static_cast<size_t>(placed);
+  // Usually the items already fill the front and only a few changed places since the last
+  // frame: then just those are swapped round and everything else stays where it is.
+  static thread_local std::vector<size_t> misplaced;
+  misplaced.clear();
+  size_t checked = 0;
+  if (front <= siblings.size())
+    for (; checked < front; ++checked) {
+      GameObject* child = siblings[checked].get();
+      if (child->frontMove_ < 0) break;  // a sibling that is no item: the slow way
+      if (static_cast<size_t>(child->frontMove_) != checked)
+        misplaced.push_back(checked);
+      else
+        child->frontMove_ = -1;
+    }
+  if (checked == front) {
+    static thread_local std::vector<std::shared_ptr<GameObject>> moving;
+    moving.clear();
+    for (size_t at : misplaced) moving.push_back(std::move(siblings[at]));
+    for (auto& child : moving) {
+      const size_t place = static_cast<size_t>(child->frontMove_);
+      child->frontMove_ = -1;
+      child->siblingHint_ = static_cast<uint32_t>(place);
+      siblings[place] = std::move(child);
+    }
+    moving.clear();
+    return;
+  }
+  // The items that were already in place were set to rest above; they keep their place.
+  for (size_t at = 0; at < checked; ++at)
+    if (siblings[at]->frontMove_ < 0) siblings[at]->frontMove_ = static_cast<int>(at);
   static thread_local std::vector<std::shared_ptr<GameObject>> reordered;
   reordered.clear();
   reordered.resize(siblings.size());
-  size_t behind = static_cast<size_t>(placed);
+  size_t behind = front;
   for (auto& child : siblings) {
     if (child->frontMove_ >= 0) {
       const size_t place = static_cast<size_t>(child->frontMove_);

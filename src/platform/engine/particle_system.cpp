@@ -80,14 +80,17 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::Simulate(float dt) {
   if (!(dt > 0)) return;
-  for (Particle& p : particles_) p.age += dt;
-  particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                  [](const Particle& p) { return p.age >= p.lifetime; }),
-                   particles_.end());
+  // One pass: age, drop the expired (keeping the order of the rest) and move the others.
+  const Vector2 pull = gravity * dt;
+  size_t kept = 0;
   for (Particle& p : particles_) {
-    p.velocity += gravity * dt;
+    p.age += dt;
+    if (p.age >= p.lifetime) continue;
+    p.velocity += pull;
     p.position += p.velocity * dt;
+    particles_[kept++] = p;
   }
+  particles_.resize(kept);
 
   float cycle = std::max(kMinCycle, duration);
   float remaining = dt;

@@ -101,20 +101,19 @@ void SpriteAnimator::Awake() {
 }
 
 void SpriteAnimator::Update() {
-  if (stateIndex_ < 0 || paused) return;
-  const SpriteAnimationState& s = states()[stateIndex_];
-  double length = s.Length();
-  if (length <= 0) return;
+  if (stateIndex_ < 0 || paused || length_ <= 0) return;
   time_ += static_cast<double>(Time::deltaTime) * speed;
-  if (s.loop) {
+  if (loop_) {
     // Kept within one pass so long runs keep their precision; negative speeds play backwards.
-    if (time_ + kSlack >= length || time_ < 0)
-      time_ -= std::floor((time_ + kSlack) / length) * length;
+    if (time_ + kSlack >= length_ || time_ < 0)
+      time_ -= std::floor((time_ + kSlack) / length_) * length_;
     if (time_ < 0) time_ = 0;
   } else {
-    time_ = std::clamp(time_, 0.0, length);
+    time_ = std::clamp(time_, 0.0, length_);
   }
-  ShowFrame(s, false);
+  const double number = (time_ + kSlack) * fps_;
+  if (number >= frameNumber_ && number < frameNumber_ + 1) return;  // the same frame
+  ShowFrame(states()[stateIndex_], false);
 }
 
 void SpriteAnimator::ShowFrame(bool force) {
@@ -122,10 +121,16 @@ void SpriteAnimator::ShowFrame(bool force) {
 }
 
 void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
+  length_ = s.Length();
+  fps_ = s.fps;
+  loop_ = s.loop;
+  frameNumber_ = -std::numeric_limits<double>::infinity();
   int count = static_cast<int>(s.frames.size());
   if (count == 0) return;
-  int index = static_cast<int>(std::floor((time_ + kSlack) * s.fps));
+  const double number = std::floor((time_ + kSlack) * fps_);
+  int index = static_cast<int>(number);
   index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+  frameNumber_ = number;
   if (index == frame_ && !force) return;
   frame_ = index;
   const std::shared_ptr<Sprite>& sprite = s.frames[index];

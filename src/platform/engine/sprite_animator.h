@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,13 @@ class SpriteAnimator : public Component {
   int stateIndex_ = -1;
   double time_ = 0;  // seconds into the current pass of the state
   int frame_ = -1;
+  // The current state's timing, taken whenever its frame is shown, so that a frame's update is
+  // a few sums and comparisons: the frame only changes when the unwrapped frame number
+  // ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
+  double length_ = 0;
+  double fps_ = 0;
+  bool loop_ = true;
+  double frameNumber_ = -std::numeric_limits<double>::infinity();
   Ref<Image> image_;
 };
 

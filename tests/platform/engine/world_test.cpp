@@ -189,6 +189,31 @@ TEST_F(WorldTest, BatchedMoveToFrontMatchesMovingOneByOne) {
   }
 }
 
+// Depth ordering repeats every frame with the same items, already at the front, only a few of
+// them trading places: rounds of that (and a round that moves only some of them) still end
+// exactly as moving one by one.
+TEST_F(WorldTest, RepeatedMovesOfTheFrontItemsMatchMovingOneByOne) {
+  GameObject* one = GameObject::Create("one");
+  GameObject* batch = GameObject::Create("batch");
+  std::vector<GameObject*> oneKids, batchKids;
+  for (int i = 0; i < 8; ++i) {
+    oneKids.push_back(GameObject::Create(std::to_string(i), one));
+    batchKids.push_back(GameObject::Create(std::to_string(i), batch));
+  }
+  const std::vector<std::vector<int>> rounds = {
+      {0, 1, 2, 3, 4}, {3, 4, 2, 0, 1}, {3, 4, 2, 0, 1}, {4, 3, 2, 1, 0}, {1, 0}, {7, 6, 0, 1, 2, 3, 4, 5}};
+  for (const auto& round : rounds) {
+    std::vector<GameObject*> items;
+    for (int index : round) {
+      oneKids[index]->SetAsFirstSibling();
+      items.push_back(batchKids[index]);
+    }
+    GameObject::MoveToFrontInTurn(items);
+    ASSERT_EQ(ChildNames(batch), ChildNames(one)) << "round of " << round.size();
+    for (int i = 0; i < batch->childCount(); ++i) EXPECT_EQ(batch->GetChild(i)->GetSiblingIndex(), i);
+  }
+}
+
 }  // namespace
 
 namespace {
