@@ -7,8 +7,7 @@
 namespace dispeller {
 
 void MonsterGrid::Begin() {
-  monsters_.clear();
-  positions_.clear();
+  entries_.clear();
   maxRadius_ = 0;
   low_ = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   high_ = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
@@ -32,7 +31,7 @@ int32_t MonsterGrid::CellY(float y) const { return CellIndex(y, origin_.y, inver
 void MonsterGrid::Finish() {
   columns_ = rows_ = 0;
   cellStart_.clear();
-  const size_t count = monsters_.size();
+  const size_t count = entries_.size();
   if (count == 0) return;
   const float minX = low_.x, minY = low_.y, maxX = high_.x, maxY = high_.y;
   origin_ = {minX, minY};
@@ -46,7 +45,7 @@ void MonsterGrid::Finish() {
   cellStart_.assign(cells + 1, 0);
   cells_.resize(count);
   for (size_t i = 0; i < count; ++i) {
-    const engine::Vector2 p = positions_[i];
+    const engine::Vector2 p = entries_[i].position;
     cells_[i] = static_cast<uint32_t>(CellY(p.y) * columns_ + CellX(p.x));
     ++cellStart_[cells_[i] + 1];
   }
@@ -61,7 +60,7 @@ void MonsterGrid::Finish() {
 
 void MonsterGrid::Query(engine::Vector2 min, engine::Vector2 max,
                         std::vector<Monster*>& out) const {
-  if (monsters_.empty() || !(min.x <= max.x) || !(min.y <= max.y)) return;
+  if (entries_.empty() || !(min.x <= max.x) || !(min.y <= max.y)) return;
   // Corners far outside the grid (or infinite) clamp to its edge cells.
   found_.clear();
   const int32_t x0 = CellX(min.x), x1 = CellX(max.x);
@@ -73,13 +72,13 @@ void MonsterGrid::Query(engine::Vector2 min, engine::Vector2 max,
     const uint32_t to = cellStart_[row + static_cast<size_t>(x1) + 1];
     for (uint32_t k = from; k < to; ++k) {
       const uint32_t i = byCell_[k];
-      const engine::Vector2 p = positions_[i];
+      const engine::Vector2 p = entries_[i].position;
       if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) found_.push_back(i);
     }
   }
   // An index is the entry's place in the list.
   std::sort(found_.begin(), found_.end());
-  for (const uint32_t i : found_) out.push_back(monsters_[i]);
+  for (const uint32_t i : found_) out.push_back(entries_[i].monster);
 }
 
 }  // namespace dispeller

@@ -32,8 +32,7 @@ class MonsterGrid {
     // A centre that is not a number is at no distance from anything: no test ever touches it.
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
     // Kept in list order: an entry's index is its place among the build's monsters.
-    monsters_.push_back(monster);
-    positions_.push_back(position);
+    entries_.push_back({monster, position});
     maxRadius_ = std::max(maxRadius_, materialRadius);
     low_ = {std::min(low_.x, position.x), std::min(low_.y, position.y)};
     high_ = {std::max(high_.x, position.x), std::max(high_.y, position.y)};
@@ -45,15 +44,17 @@ class MonsterGrid {
   void Query(engine::Vector2 min, engine::Vector2 max, std::vector<Monster*>& out) const;
   /// The largest material radius among the monsters of the build.
   float MaxMaterialRadius() const { return maxRadius_; }
-  size_t size() const { return monsters_.size(); }
+  size_t size() const { return entries_.size(); }
 
  private:
   int32_t CellX(float x) const;
   int32_t CellY(float y) const;
 
-  // The build's monsters and their centres, in list order.
-  std::vector<Monster*> monsters_;
-  std::vector<engine::Vector2> positions_;
+  struct Entry {
+    Monster* monster;
+    engine::Vector2 position;
+  };
+  std::vector<Entry> entries_;      // the build's monsters and their centres, in list order
   std::vector<uint32_t> cells_;     // each entry's cell while sorting
   std::vector<uint32_t> byCell_;    // entry indices by cell, each cell in list order
   std::vector<uint32_t> cellStart_;  // cell c holds byCell_[cellStart_[c], cellStart_[c + 1])
