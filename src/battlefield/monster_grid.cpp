@@ -7,11 +7,7 @@
 namespace dispeller {
 
 void MonsterGrid::Begin() {
-  // The next build is about as large as the last: room for it up front keeps `Add` a store.
-  const size_t expected = entries_.size();
   entries_.clear();
-  entries_.reserve(expected);
-  next_ = 0;
   maxRadius_ = 0;
   low_ = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   high_ = {std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
@@ -35,7 +31,8 @@ int32_t MonsterGrid::CellY(float y) const { return CellIndex(y, origin_.y, inver
 void MonsterGrid::Finish() {
   columns_ = rows_ = 0;
   cellStart_.clear();
-  if (entries_.empty()) return;
+  const size_t count = entries_.size();
+  if (count == 0) return;
   const float minX = low_.x, minY = low_.y, maxX = high_.x, maxY = high_.y;
   origin_ = {minX, minY};
   const float extent = std::max(maxX - minX, maxY - minY);
@@ -43,20 +40,22 @@ void MonsterGrid::Finish() {
   columns_ = CellIndex(maxX, minX, inverse_, kMaxCellsPerSide) + 1;
   rows_ = CellIndex(maxY, minY, inverse_, kMaxCellsPerSide) + 1;
 
-  // Counting sort by cell; entries are added in list order, so each cell keeps it.
+  // Counting sort of the indices by cell; they go in ascending, so each cell keeps list order.
   const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
   cellStart_.assign(cells + 1, 0);
-  cells_.resize(entries_.size());
-  for (size_t i = 0; i < entries_.size(); ++i) {
-    const Entry& e = entries_[i];
-    cells_[i] = static_cast<uint32_t>(CellY(e.position.y) * columns_ + CellX(e.position.x));
+  cells_.resize(count);
+  for (size_t i = 0; i < count; ++i) {
+    const engine::Vector2 p = entries_[i].position;
+    cells_[i] = static_cast<uint32_t>(CellY(p.y) * columns_ + CellX(p.x));
     ++cellStart_[cells_[i] + 1];
   }
   for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
-  scratch_.resize(entries_.size());
-  fill_.assign(cellStart_.begin(), cellStart_.end() - 1);
-  for (size_t i = 0; i < entries_.size(); ++i) scratch_[fill_[cells_[i]]++] = entries_[i];
-  entries_.swap(scratch_);
+  byCell_.resize(count);
+  // Slot c is cell c's fill cursor, from its start to its end (the next cell's start).
+  for (size_t i = 0; i < count; ++i) byCell_[cellStart_[cells_[i]]++] = static_cast<uint32_t>(i);
+  // Shift the cursors back one slot to make them the starts again.
+  for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
+  cellStart_[0] = 0;
 }
 
 void MonsterGrid::Query(engine::Vector2 min, engine::Vector2 max,
@@ -68,17 +67,18 @@ void MonsterGrid::Query(engine::Vector2 min, engine::Vector2 max,
   const int32_t y0 = CellY(min.y), y1 = CellY(max.y);
   for (int32_t y = y0; y <= y1; ++y) {
     const size_t row = static_cast<size_t>(y) * static_cast<size_t>(columns_);
-    for (size_t c = row + static_cast<size_t>(x0); c <= row + static_cast<size_t>(x1); ++c)
-      for (uint32_t i = cellStart_[c]; i < cellStart_[c + 1]; ++i) {
-        const Entry& e = entries_[i];
-        if (e.position.x >= min.x && e.position.x <= max.x && e.position.y >= min.y &&
-            e.position.y <= max.y)
-          found_.push_back(&e);
-      }
+    // The cells of one row lie next to each other: one run of indices covers them.
+    const uint32_t from = cellStart_[row + static_cast<size_t>(x0)];
+    const uint32_t to = cellStart_[row + static_cast<size_t>(x1) + 1];
+    for (uint32_t k = from; k < to; ++k) {
+      const uint32_t i = byCell_[k];
+      const engine::Vector2 p = entries_[i].position;
+      if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) found_.push_back(i);
+    }
   }
-  std::sort(found_.begin(), found_.end(),
-            [](const Entry* a, const Entry* b) { return a->order < b->order; });
-  for (const Entry* e : found_) out.push_back(e->monster);
+  // An index is the entry's place in the list.
+  std::sort(found_.begin(), found_.end());
+  for (const uint32_t i : found_) out.push_back(entries_[i].monster);
 }
 
 }  // namespace dispeller

@@ -26,19 +26,13 @@ class MonsterGrid {
   /// Cells on a side at most; a wider spread gets larger cells.
   static constexpr int32_t kMaxCellsPerSide = 256;
 
-  struct Entry {
-    Monster* monster;
-    engine::Vector2 position;
-    uint32_t order;  // place in the list at the build
-  };
-
   /// Starts a build; `Add` the monsters in list order, then `Finish`.
   void Begin();
   void Add(Monster* monster, engine::Vector2 position, float materialRadius) {
-    const auto order = next_++;
     // A centre that is not a number is at no distance from anything: no test ever touches it.
     if (!std::isfinite(position.x) || !std::isfinite(position.y)) return;
-    entries_.push_back({monster, position, order});
+    // Kept in list order: an entry's index is its place among the build's monsters.
+    entries_.push_back({monster, position});
     maxRadius_ = std::max(maxRadius_, materialRadius);
     low_ = {std::min(low_.x, position.x), std::min(low_.y, position.y)};
     high_ = {std::max(high_.x, position.x), std::max(high_.y, position.y)};
@@ -56,11 +50,14 @@ class MonsterGrid {
   int32_t CellX(float x) const;
   int32_t CellY(float y) const;
 
-  std::vector<Entry> entries_;   // in list order while building, by cell after `Finish`
-  std::vector<Entry> scratch_;
-  std::vector<uint32_t> cells_;  // each entry's cell while sorting
-  std::vector<uint32_t> fill_;
-  std::vector<uint32_t> cellStart_;  // cell c holds entries_[cellStart_[c], cellStart_[c + 1])
+  struct Entry {
+    Monster* monster;
+    engine::Vector2 position;
+  };
+  std::vector<Entry> entries_;      // the build's monsters and their centres, in list order
+  std::vector<uint32_t> cells_;     // each entry's cell while sorting
+  std::vector<uint32_t> byCell_;    // entry indices by cell, each cell in list order
+  std::vector<uint32_t> cellStart_;  // cell c holds byCell_[cellStart_[c], cellStart_[c + 1])
   engine::Vector2 origin_{0, 0};
   float inverse_ = 1 / kCellSize;  // 1 / the side of a cell
   int32_t columns_ = 0;
@@ -69,8 +66,7 @@ class MonsterGrid {
   // The corners of the build's centres, kept as they are added.
   engine::Vector2 low_{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
   engine::Vector2 high_{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
-  uint32_t next_ = 0;
-  mutable std::vector<const Entry*> found_;
+  mutable std::vector<uint32_t> found_;
 };
 
 }  // namespace dispeller

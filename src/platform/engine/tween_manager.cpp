@@ -102,7 +102,7 @@ void Advance(TweenState& s, double now) {
   }
 
   if (!Apply(s, fraction) || s.done) return;
-  if (!Call(s, s.onUpdate, "OnUpdate") || s.done) return;
+  if (s.onUpdate && (!Call(s, s.onUpdate, "OnUpdate") || s.done)) return;
   if (finished) {
     s.done = true;
     Call(s, s.onComplete, "OnComplete");
@@ -134,12 +134,10 @@ void TweenManager::Step() {
   if (r.stepping) return;  // a callback asked for a nested step: the current one covers it
   r.stepping = true;
   double now = Time::time;
-  // The list does not grow during the step (new tweens wait in `pending`); each tween is held
-  // by a local owner so that a callback that kills everything cannot free it mid-call.
-  for (size_t i = 0; i < r.tweens.size(); ++i) {
-    std::shared_ptr<TweenState> s = r.tweens[i];
-    Advance(*s, now);
-  }
+  // The list neither grows nor shrinks during the step: new tweens wait in `pending`, and
+  // killing (even everything) only marks tweens done until the step is over, so the list's own
+  // owners keep each tween alive through its callbacks.
+  for (size_t i = 0; i < r.tweens.size(); ++i) Advance(*r.tweens[i], now);
   r.stepping = false;
   RemoveDone(r, r.tweens);
   RemoveDone(r, r.pending);

@@ -132,23 +132,39 @@ void World::RunStart() {
   }
 }
 
-void World::RunUpdate() {
-  // Components added during the pass join the list but first run next frame, after Start.
-  size_t count = updaters_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
-    if (c->IsDestroyed() || !c->started_ || !c->isActiveAndEnabled()) continue;
-    Guarded("Update", c, [c] { c->Update(); });
+void World::RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count,
+                         void (Component::*callback)()) {
+  // One try block covers the whole pass and is entered again after a failure, so a component
+  // costs only its checks and its call; a failure is logged with the object's path and the pass
+  // goes on with the next component. `list` may grow during the pass, so it is read by index.
+  size_t i = 0;
+  while (i < count) {
+    try {
+      for (; i < count; ++i) {
+        Component* c = list[i];
+        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_ ||
+            !c->gameObject_->activeInHierarchy())
+          continue;
+        (c->*callback)();
+      }
+    } catch (const std::exception& e) {
+      Log::Error(std::string(what) + " failed on \"" + list[i]->gameObject()->PathName() +
+                 "\": " + e.what());
+      ++i;
+    } catch (...) {
+      Log::Error(std::string(what) + " failed on \"" + list[i]->gameObject()->PathName() + "\"");
+      ++i;
+    }
   }
 }
 
+void World::RunUpdate() {
+  // Components added during the pass join the list but first run next frame, after Start.
+  RunCallbacks("Update", updaters_, updaters_.size(), &Component::Update);
+}
+
 void World::RunLateUpdate() {
-  size_t count = lateUpdaters_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = lateUpdaters_[i];
-    if (c->IsDestroyed() || !c->started_ || !c->isActiveAndEnabled()) continue;
-    Guarded("LateUpdate", c, [c] { c->LateUpdate(); });
-  }
+  RunCallbacks("LateUpdate", lateUpdaters_, lateUpdaters_.size(), &Component::LateUpdate);
 }
 
 void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {

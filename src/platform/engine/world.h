@@ -66,6 +66,9 @@ class World {
   using RoutineList = std::vector<std::unique_ptr<RunningRoutine>>;
 
   void ForEveryComponent(const char* what, const std::function<void(Component&)>& call);
+  /// Calls `callback` on the first `count` components of `list` that are started and active.
+  void RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count,
+                    void (Component::*callback)());
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
   void OnComponentAdded(Component* component);

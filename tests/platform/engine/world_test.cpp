@@ -1,9 +1,11 @@
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/log.h"
 #include "support/test_world.h"
 
 using engine::Component;
@@ -38,6 +40,22 @@ class SelfDestroyer : public Component {
     // Still safe to touch our own members: memory goes at the end of the frame.
     calls.push_back(seenAfterDestroy.IsValid() ? "valid" : "gone");
   }
+};
+
+// Fails in Update and LateUpdate, with a standard exception or with anything else.
+class Thrower : public Component {
+ public:
+  explicit Thrower(bool standard) : standard_(standard) {}
+  void Update() override { Fail("Update"); }
+  void LateUpdate() override { Fail("LateUpdate"); }
+
+ private:
+  void Fail(const std::string& what) {
+    calls.push_back(gameObject()->name + "." + what);
+    if (standard_) throw std::runtime_error("boom");
+    throw 7;
+  }
+  bool standard_;
 };
 
 class Spawner : public Component {
@@ -94,6 +112,29 @@ TEST_F(WorldTest, LifecycleOrderUpdateBeforeLateAndStartBeforeFirstUpdate) {
       "a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate",
       "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"};
   EXPECT_EQ(calls, expected);
+}
+
+TEST_F(WorldTest, AFailingCallbackIsLoggedAndThePassGoesOnWithTheNextComponent) {
+  GameObject::Create("a")->AddComponent<Recorder>("a");
+  GameObject::Create("std")->AddComponent<Thrower>(true);
+  GameObject::Create("other")->AddComponent<Thrower>(false);
+  GameObject::Create("b")->AddComponent<Recorder>("b");
+  Frames(1);
+  calls.clear();
+  engine::LogCapture log;
+  Frames(2);
+  const std::vector<std::string> frame = {"a.Update",     "std.Update",     "other.Update",
+                                          "b.Update",     "a.LateUpdate",   "std.LateUpdate",
+                                          "other.LateUpdate", "b.LateUpdate"};
+  std::vector<std::string> expected = frame;
+  expected.insert(expected.end(), frame.begin(), frame.end());
+  EXPECT_EQ(calls, expected);
+  const std::vector<std::string> errors = {
+      "Update failed on \"std\": boom", "Update failed on \"other\"",
+      "LateUpdate failed on \"std\": boom", "LateUpdate failed on \"other\""};
+  std::vector<std::string> expectedErrors = errors;
+  expectedErrors.insert(expectedErrors.end(), errors.begin(), errors.end());
+  EXPECT_EQ(log.Errors(), expectedErrors);
 }
 
 TEST_F(WorldTest, ComponentCreatedDuringUpdateStartsNextFrame) {
