@@ -45,6 +45,9 @@ void WireClockAndScheduler() {
   TimeManager::SetAnimationSpeed = [](float speed) {
     if (MySceneManager* scene = MySceneManager::Instance()) scene->PauseAnimations(speed <= 0);
   };
+  engine::GameObject::DeferredChildrenBuilt = [](engine::GameObject& parent) {
+    if (MySceneManager* scene = MySceneManager::Instance()) scene->TakeAnimationPause(parent);
+  };
   TimeManager::PauseWalkSound = [](bool paused) {
     Charactor* hero = Charactor::Current();
     if (!hero) return;
@@ -193,6 +196,8 @@ int ReportEmptyHooks() {
   const std::vector<std::pair<const char*, bool>> hooks = {
       {"TimeManager::SetAnimationSpeed", static_cast<bool>(TimeManager::SetAnimationSpeed)},
       {"TimeManager::PauseWalkSound", static_cast<bool>(TimeManager::PauseWalkSound)},
+      {"GameObject::DeferredChildrenBuilt",
+       static_cast<bool>(engine::GameObject::DeferredChildrenBuilt)},
       {"ActiveManager::TruePropertyRefresh", static_cast<bool>(ActiveManager::TruePropertyRefresh)},
       {"CalculateCenter::SetStatisticsSource", CalculateCenter::HasStatisticsSource()},
       {"GamingDataManager::SetHeroHooks/SetBattlefieldCounts", GamingDataManager::HooksInstalled()},

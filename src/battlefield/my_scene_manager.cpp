@@ -67,6 +67,16 @@ void ActivateChild(engine::GameObject* parent, const char* childName, bool activ
   }
 }
 
+// Every sprite animation and particle effect built so far under `root`, inactive ones included.
+void SetAnimationsPaused(const engine::GameObject& root, bool paused) {
+  std::vector<engine::SpriteAnimator*> animators;
+  root.GetBuiltComponentsInChildren(animators);
+  for (engine::SpriteAnimator* animator : animators) animator->paused = paused;
+  std::vector<engine::ParticleSystem*> effects;
+  root.GetBuiltComponentsInChildren(effects);
+  for (engine::ParticleSystem* effect : effects) effect->paused = paused;
+}
+
 }  // namespace
 
 void MySceneManager::Awake() {
@@ -76,15 +86,20 @@ void MySceneManager::Awake() {
 }
 
 void MySceneManager::PauseAnimations(bool paused) {
+  animationsPaused_ = paused;
   MapView* map = mapView.get();
   engine::GameObject* ground = map ? map->groud.get() : nullptr;
   if (!ground) return;
-  std::vector<engine::SpriteAnimator*> animators;
-  ground->GetComponentsInChildren(animators, true);
-  for (engine::SpriteAnimator* animator : animators) animator->paused = paused;
-  std::vector<engine::ParticleSystem*> effects;
-  ground->GetComponentsInChildren(effects, true);
-  for (engine::ParticleSystem* effect : effects) effect->paused = paused;
+  SetAnimationsPaused(*ground, paused);
+}
+
+void MySceneManager::TakeAnimationPause(engine::GameObject& parent) const {
+  if (!animationsPaused_) return;
+  MapView* map = mapView.get();
+  const engine::GameObject* ground = map ? map->groud.get() : nullptr;
+  if (!ground) return;
+  for (const engine::GameObject* o = &parent; o; o = o->parent())
+    if (o == ground) return SetAnimationsPaused(parent, true);
 }
 
 void MySceneManager::ReviveHero() {

@@ -157,7 +157,12 @@ class MySceneManager : public SingletonMono<MySceneManager> {
 
   /// Holds (true) or releases every sprite animation and particle effect on the battlefield:
   /// the battle stands still while the game clock is paused.
+  /// Parts built later on first need (a monster's death effect) are left unbuilt here and take
+  /// the held state when they are built (`TakeAnimationPause`).
   void PauseAnimations(bool paused);
+  /// Gives parts just built under `parent` the battlefield's held state, as if they had been
+  /// there when `PauseAnimations` ran; nothing for objects off the battlefield.
+  void TakeAnimationPause(engine::GameObject& parent) const;
   /// Revives the hero of the running level (the end screen's advert-paid revival); without one,
   /// an error line.
   static void ReviveHero();
@@ -168,6 +173,8 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   void Update() override;
 
  private:
+  /// The last state `PauseAnimations` set.
+  bool animationsPaused_ = false;
   /// Keyboard shortcuts for testing, only in development builds (`--debug`).
   void TestKeys();
   void FollowHero();

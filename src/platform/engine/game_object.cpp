@@ -76,7 +76,10 @@ void GameObject::RefreshActive(bool parentActive) {
 void GameObject::BuildDeferredNow() const {
   // Taken first: building adds children, which must not build again.
   std::unique_ptr<DeferredChildren> deferred = std::move(deferred_);
-  if (!IsDestroyed()) deferred->Build(*const_cast<GameObject*>(this));
+  if (IsDestroyed()) return;
+  GameObject& self = *const_cast<GameObject*>(this);
+  deferred->Build(self);
+  if (DeferredChildrenBuilt) DeferredChildrenBuilt(self);
 }
 
 void GameObject::CloseHoles() const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -94,6 +95,9 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   T* GetComponentInChildren(bool includeInactive = false) const;
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const;
+  /// Every `T` in this subtree, inactive ones included, without building deferred children.
+  template <class T>
+  void GetBuiltComponentsInChildren(std::vector<T*>& out) const;
   /// The first `T` on this object or one of its ancestors, nearest first.
   template <class T>
   T* GetComponentInParent() const;
@@ -109,6 +113,9 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   void BuildDeferredChildren() const {
     if (deferred_) BuildDeferredNow();
   }
+  /// Called with the parent each time deferred children have been built under it, so that
+  /// state set on a subtree before they existed can be given to them too.
+  static inline std::function<void(GameObject& parent)> DeferredChildrenBuilt;
 
   // Geometry.
   /// Size of the parent's rectangle (the screen for a screen canvas' root).
@@ -202,6 +209,14 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   if (includeInactive) BuildDeferredChildren();
   for (auto& child : builtChildren()) child->GetComponentsInChildren(out, includeInactive);
+}
+
+template <class T>
+void GameObject::GetBuiltComponentsInChildren(std::vector<T*>& out) const {
+  for (auto& c : components_)
+    if (!c->IsDestroyed())
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  for (auto& child : builtChildren()) child->GetBuiltComponentsInChildren(out);
 }
 
 template <class T>
