@@ -502,6 +502,7 @@ class TemplateParts : public DeferredChildren {
     for (int i = 0; i < holderDepth_ && root->parent(); ++i) root = root->parent();
     World& world = World::Get();
     world.BeginBatch();
+    parent.Reserve(parent.builtChildren().size() + parts_.size(), parent.components().size());
     BindContext ctx(*source_, root);
     ctx.SetFromCache(true);
     ctx.SetTree(tree_);
@@ -529,14 +530,26 @@ class TemplateParts : public DeferredChildren {
   std::vector<Part> parts_;
 };
 
+// Whether a child is left for later: it stays inactive until something asks for it (inactive
+// itself, or under an inactive object).
+bool WaitsForNeed(const NodePlan& plan, const BindContext& ctx, bool objectInactive) {
+  return ctx.tree() && plan.canWait && (objectInactive || plan.active == false);
+}
+
 // Builds the children of `object`, leaving for later the parts that stay inactive until
 // something asks for them: those inactive themselves, and all of an inactive object's.
 void BuildChildren(const json& children, GameObject* object, BindContext& ctx, int depth,
                    bool objectInactive) {
   std::unique_ptr<TemplateParts> later;
+  // Room for every child, those built later included, unless none is built now.
+  const bool anyNow = std::any_of(children.begin(), children.end(), [&](const json& child) {
+    return !WaitsForNeed(PlanOf(child), ctx, objectInactive);
+  });
+  if (anyNow)
+    object->Reserve(object->builtChildren().size() + children.size(), object->components().size());
   for (const json& child : children) {
     const NodePlan& plan = PlanOf(child);
-    if (ctx.tree() && plan.canWait && (objectInactive || plan.active == false)) {
+    if (WaitsForNeed(plan, ctx, objectInactive)) {
       if (!later) later = std::make_unique<TemplateParts>(ctx, depth);
       later->Add(object->builtChildren().size() + (later ? later->count() : 0), child);
       continue;
@@ -562,6 +575,8 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
   }
   if (plan.layer) object->layer = *plan.layer;
   ApplyRectEdits(plan.rect, object->rect);
+  object->Reserve(object->builtChildren().size(),
+                  object->components().size() + plan.components.size());
   for (const ComponentStep& step : plan.components) {
     if (step.prototype) {
       object->AddComponentInstance(step.info->copy(*step.prototype));

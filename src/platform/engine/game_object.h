@@ -104,6 +104,12 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
   /// Adds a component made elsewhere (the template loader does this).
   Component* AddComponentInstance(std::shared_ptr<Component> component);
+  /// Makes room for this many children and components in one allocation each: the template
+  /// loader knows both counts before it adds them one by one.
+  void Reserve(size_t childCount, size_t componentCount) {
+    children_.reserve(childCount);
+    components_.reserve(componentCount);
+  }
   /// Children to build on first need (the template loader gives them): each stays inactive in
   /// the hierarchy until built, and those active themselves are built as soon as this object
   /// becomes active, so that nothing but a look-up can tell.
