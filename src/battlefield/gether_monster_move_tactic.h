@@ -28,8 +28,7 @@ class IMonsterMoveTactic {
 ///
 /// Made with `std::make_shared`. The scheduler entry is a record naming the tactic's slot, which
 /// empties when the tactic goes (the entry may outlive it by a pass).
-class GetherMonsterMoveTactic : public IMonsterMoveTactic,
-                                public std::enable_shared_from_this<GetherMonsterMoveTactic> {
+class GetherMonsterMoveTactic : public IMonsterMoveTactic {
  public:
   /// Map units: closer than this (or exactly at it) the monster stands still.
   static constexpr float kStopDistance = 20;
@@ -40,10 +39,10 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic,
   engine::Ref<Unit> target;
   /// The monster.
   engine::Ref<Monster> selff;
-  /// Stored only; steps use the monster's current speed, so slowing effects apply at once.
-  float speed = 0;
   /// The chase's scheduler entry; empty while not moving.
   ActiveHandle funcKey;
+  /// Stored only; steps use the monster's current speed, so slowing effects apply at once.
+  float speed = 0;
 
   /// Stops a chase still running, stores the three values, steps once and joins lane `Monster`.
   void StartMove(engine::Ref<Unit> target, engine::Ref<Monster> selff, float speed) override;
@@ -54,8 +53,8 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic,
  private:
   /// The chase entry's record: this tactic's slot among the running tactics.
   static void RunStep(uint64_t slot);
-  uint64_t slot_ = 0;
   bool hasSlot_ = false;
+  uint64_t slot_ = 0;
 };
 
 }  // namespace dispeller

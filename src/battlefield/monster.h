@@ -63,6 +63,16 @@ class Monster final : public Unit, public IAttackTarget {
   ActiveHandle frostArrowFunc;
   /// Off-screen margin in screen pixels for removing a flying monster.
   float side = 500;
+  /// True while the walking animation plays.
+  bool moving = false;
+  /// True for a flying monster.
+  bool isFlying = false;
+  /// True while a frost effect holds the monster (set and cleared by the frost weapon).
+  bool isBeFrozen = false;
+  /// The picture's anchored position in the template (mirrored in x when facing right).
+  engine::Vector2 ImagePos{0, 0};
+  /// The running hit-animation routine; invalid when none runs.
+  engine::RoutineHandle attackedAniCor;
   /// The picture (child "icon"); its flat tint is the white flash and the frost colour.
   engine::Ref<engine::Image> image;
   /// Child "shadow".
@@ -71,18 +81,8 @@ class Monster final : public Unit, public IAttackTarget {
   engine::Ref<engine::GameObject> death;
   /// The chase-and-contact component.
   engine::Ref<MonsterMove> monsterMove;
-  /// True while the walking animation plays.
-  bool moving = false;
-  /// The picture's anchored position in the template (mirrored in x when facing right).
-  engine::Vector2 ImagePos{0, 0};
   /// The flying routine's scheduler entry (lane `GetHurt`); empty when not flying.
   ActiveHandle FlyFunc;
-  /// True for a flying monster.
-  bool isFlying = false;
-  /// True while a frost effect holds the monster (set and cleared by the frost weapon).
-  bool isBeFrozen = false;
-  /// The running hit-animation routine; invalid when none runs.
-  engine::RoutineHandle attackedAniCor;
 
   MonsterProp& Props() override { return PropsAs<MonsterProp>(); }
   const MonsterProp& Props() const override { return PropsAs<MonsterProp>(); }

@@ -79,16 +79,16 @@ class SpriteAnimator : public Component {
 
   static inline const StateList kNoStates{};
   std::shared_ptr<StateList> states_;  // null: none yet
-  int stateIndex_ = -1;
   double time_ = 0;  // seconds into the current pass of the state
-  int frame_ = -1;
   // The current state's timing, taken whenever its frame is shown, so that a frame's update is
   // a few sums and comparisons: the frame only changes when the unwrapped frame number
   // ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
   double length_ = 0;
   double fps_ = 0;
-  bool loop_ = true;
   double frameNumber_ = -std::numeric_limits<double>::infinity();
+  int stateIndex_ = -1;
+  int frame_ = -1;
+  bool loop_ = true;
   Ref<Image> image_;
 };
 
