@@ -15,11 +15,14 @@ struct DrawContext;
 /// (the hit flash: the picture drawn in one colour keeping its shape).
 class Graphic : public Component {
  public:
+  // The flags after the colours, so that a derived graphic's small fields fill the space
+  // behind them.
   Color color = Color::white();
+  /// The colour of the flat tint.
+  Color tintColor = Color::white();
   bool raycastTarget = true;
   /// When set, the picture is drawn in `tintColor` only, keeping its alpha.
   bool flatTint = false;
-  Color tintColor = Color::white();
   /// Additive blending (glows, sparks).
   bool additive = false;
 
@@ -37,7 +40,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 /// A sprite (or flat colour when none) stretched over the object's rectangle.
 class Image : public Graphic {
  public:
-  std::shared_ptr<Sprite> sprite;
+  // The small fields first: they take the space behind the base's flags.
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Horizontal;
   /// Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 bottom, 1 top.
@@ -48,6 +51,7 @@ class Image : public Graphic {
   bool fillClockwise = true;
   /// Keeps the sprite's proportions inside the rectangle.
   bool preserveAspect = false;
+  std::shared_ptr<Sprite> sprite;
 
   /// Loads the sprite by resource path ("UI/Common/button").
   void SetSprite(const std::string& path);
