@@ -26,7 +26,7 @@ class IMonsterMoveTactic {
 /// or target logs "Monster Move Wrong: selff is null!" / "Monster Move Wrong: target is null!"
 /// and does nothing.
 ///
-/// Made with `std::make_shared`. The scheduler entry is a record naming the tactic's slot, which
+/// Owned by its `MonsterMove`. The scheduler entry is a record naming the tactic's slot, which
 /// empties when the tactic goes (the entry may outlive it by a pass).
 class GetherMonsterMoveTactic : public IMonsterMoveTactic {
  public:

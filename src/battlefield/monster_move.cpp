@@ -27,7 +27,7 @@ void MonsterMove::RunContactCheck(uint64_t slot) {
 void MonsterMove::Init(Monster* monster_, Unit* hero) {
   monster = monster_ ? monster_->RefAs<Monster>() : engine::Ref<Monster>();
   charactor = hero ? hero->RefAs<Unit>() : engine::Ref<Unit>();
-  moveTactic = std::make_shared<GetherMonsterMoveTactic>();
+  moveTactic = std::make_unique<GetherMonsterMoveTactic>();
   lastAttackTime = TimeManager::time;
 }
 

@@ -24,7 +24,7 @@ class MonsterMove : public engine::Component {
   engine::Ref<Monster> monster;
   /// The hero (the chase target and the unit contact hits go to).
   engine::Ref<Unit> charactor;
-  std::shared_ptr<IMonsterMoveTactic> moveTactic;
+  std::unique_ptr<IMonsterMoveTactic> moveTactic;
   /// The contact check's scheduler entry; empty while not moving.
   ActiveHandle AttackFunc;
   /// Game time of the last contact hit; starts at creation, so a new monster cannot hit within
@@ -53,8 +53,8 @@ class MonsterMove : public engine::Component {
  private:
   /// The contact entry's record: this component's slot among the moving ones.
   static void RunContactCheck(uint64_t slot);
-  uint64_t slot_ = 0;
   bool hasSlot_ = false;
+  uint64_t slot_ = 0;
 };
 
 }  // namespace dispeller
