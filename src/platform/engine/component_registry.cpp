@@ -472,8 +472,10 @@ const NodePlan& PlanOf(const json& node) {
 // inactive until built, and building them takes the same steps the instantiation would have.
 class TemplateParts : public DeferredChildren {
  public:
-  TemplateParts(const BindContext& ctx, int holderDepth)
-      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {}
+  TemplateParts(const BindContext& ctx, int holderDepth, size_t count)
+      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {
+    parts_.reserve(count);
+  }
 
   void Add(size_t index, const json& node) { parts_.push_back({index, &node}); }
   size_t count() const { return parts_.size(); }
@@ -542,15 +544,15 @@ void BuildChildren(const json& children, GameObject* object, BindContext& ctx, i
                    bool objectInactive) {
   std::unique_ptr<TemplateParts> later;
   // Room for every child, those built later included, unless none is built now.
-  const bool anyNow = std::any_of(children.begin(), children.end(), [&](const json& child) {
-    return !WaitsForNeed(PlanOf(child), ctx, objectInactive);
+  const auto waiting = std::count_if(children.begin(), children.end(), [&](const json& child) {
+    return WaitsForNeed(PlanOf(child), ctx, objectInactive);
   });
-  if (anyNow)
+  if (static_cast<size_t>(waiting) < children.size())
     object->Reserve(object->builtChildren().size() + children.size(), object->components().size());
   for (const json& child : children) {
     const NodePlan& plan = PlanOf(child);
     if (WaitsForNeed(plan, ctx, objectInactive)) {
-      if (!later) later = std::make_unique<TemplateParts>(ctx, depth);
+      if (!later) later = std::make_unique<TemplateParts>(ctx, depth, waiting);
       later->Add(object->builtChildren().size() + (later ? later->count() : 0), child);
       continue;
     }
