@@ -3,7 +3,6 @@
 // (they are built on first need), and a death effect built while the clock is held must be held
 // too, exactly as if it had been there when the pause came; one built after the release runs.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -77,8 +76,9 @@ std::vector<std::string> PlayAndPause(const std::filesystem::path& data) {
   seen.push_back("monsters " + std::to_string(deaths.size() >= 20));
   dispeller::TimeManager::Instance().Pause();
   runner.Frame(1.0f / 60);
-  seen.push_back("unbuilt after pause " + std::to_string(UnbuiltDeathEffects(deaths) == unbuiltBefore &&
-                                                          unbuiltBefore >= 20));
+  seen.push_back(
+      "unbuilt after pause " +
+      std::to_string(UnbuiltDeathEffects(deaths) == unbuiltBefore && unbuiltBefore >= 20));
 
   engine::GameObject* builtPaused = deaths.front();
   builtPaused->BuildDeferredChildren();
@@ -92,8 +92,9 @@ std::vector<std::string> PlayAndPause(const std::filesystem::path& data) {
   builtAfter->BuildDeferredChildren();
   const Held afterRelease = HeldUnder(*builtAfter);
   const Held released = HeldUnder(*builtPaused);
-  seen.push_back("after release: held " + std::to_string(afterRelease.animations + released.animations) +
-                 " running " + std::to_string(afterRelease.running > 0 && released.running > 0));
+  seen.push_back("after release: held " +
+                 std::to_string(afterRelease.animations + released.animations) + " running " +
+                 std::to_string(afterRelease.running > 0 && released.running > 0));
   runner.Finish(0);
   return seen;
 }

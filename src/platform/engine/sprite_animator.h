@@ -79,7 +79,7 @@ class SpriteAnimator : public Component {
 
   static inline const StateList kNoStates{};
   std::shared_ptr<StateList> states_;  // null: none yet
-  double time_ = 0;  // seconds into the current pass of the state
+  double time_ = 0;                    // seconds into the current pass of the state
   // The current state's timing, taken whenever its frame is shown, so that a frame's update is
   // a few sums and comparisons: the frame only changes when the unwrapped frame number
   // ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
