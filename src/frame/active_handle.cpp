@@ -1,18 +1,24 @@
 #include "frame/active_handle.h"
 
+#include <charconv>
 #include <utility>
+
+#include "frame/easy_logger.h"
 
 namespace dispeller {
 
-namespace {
-const std::string kNoKey;
-}
-
 ActiveHandle::ActiveHandle(ActiveManager* scheduler, std::string key) {
   if (!scheduler || key.empty()) return;
+  const char* end = key.data() + key.size();
+  auto [stop, error] = std::from_chars(key.data(), end, key_);
+  // A leading zero would not come back as the same text.
+  if (error != std::errc() || stop != end || (key.size() > 1 && key[0] == '0')) {
+    EasyLogger::LogError("调度键不是数字，句柄不持有它：" + key);
+    key_ = 0;
+    return;
+  }
   scheduler_ = scheduler->RefAs<ActiveManager>();
   run_ = scheduler->RunNumber();
-  key_ = std::move(key);
 }
 
 ActiveHandle ActiveHandle::Adopt(std::string key) {
@@ -20,7 +26,7 @@ ActiveHandle ActiveHandle::Adopt(std::string key) {
 }
 
 ActiveHandle::ActiveHandle(ActiveHandle&& other) noexcept
-    : scheduler_(std::move(other.scheduler_)), run_(other.run_), key_(std::move(other.key_)) {
+    : scheduler_(std::move(other.scheduler_)), run_(other.run_), key_(other.key_) {
   other.Release();
 }
 
@@ -29,7 +35,7 @@ ActiveHandle& ActiveHandle::operator=(ActiveHandle&& other) noexcept {
     Remove();
     scheduler_ = std::move(other.scheduler_);
     run_ = other.run_;
-    key_ = std::move(other.key_);
+    key_ = other.key_;
     other.Release();
   }
   return *this;
@@ -37,38 +43,38 @@ ActiveHandle& ActiveHandle::operator=(ActiveHandle&& other) noexcept {
 
 ActiveManager* ActiveHandle::Scheduler() const {
   ActiveManager* scheduler = scheduler_.get();
-  return scheduler && !key_.empty() && scheduler->RunNumber() == run_ ? scheduler : nullptr;
+  return scheduler && scheduler->RunNumber() == run_ ? scheduler : nullptr;
 }
 
-const std::string& ActiveHandle::key() const { return Scheduler() ? key_ : kNoKey; }
+std::string ActiveHandle::key() const { return Scheduler() ? std::to_string(key_) : std::string(); }
 
 bool ActiveHandle::IsValid() const { return Scheduler() != nullptr; }
 
 Active* ActiveHandle::Get() const {
   ActiveManager* scheduler = Scheduler();
-  return scheduler ? scheduler->GetActive(key_) : nullptr;
+  return scheduler ? scheduler->GetActive(std::to_string(key_)) : nullptr;
 }
 
 void ActiveHandle::Remove() {
   // Emptied first: the entry's onRemove may reach back to its owner and this handle.
   ActiveManager* scheduler = Scheduler();
-  std::string key = std::move(key_);
+  const uint64_t key = key_;
   Release();
-  if (scheduler) scheduler->RemoveActive(key);
+  if (scheduler) scheduler->RemoveActive(std::to_string(key));
 }
 
 void ActiveHandle::Release() {
   scheduler_.Reset();
   run_ = 0;
-  key_.clear();
+  key_ = 0;
 }
 
 void ActiveHandle::Sleep() const {
-  if (ActiveManager* scheduler = Scheduler()) scheduler->SleepActive(key_);
+  if (ActiveManager* scheduler = Scheduler()) scheduler->SleepActive(std::to_string(key_));
 }
 
 void ActiveHandle::Awake() const {
-  if (ActiveManager* scheduler = Scheduler()) scheduler->AwakeActive(key_);
+  if (ActiveManager* scheduler = Scheduler()) scheduler->AwakeActive(std::to_string(key_));
 }
 
 void DropEnded(std::vector<ActiveHandle>& handles) {
@@ -81,7 +87,7 @@ ActiveSelf::ActiveSelf() : bound_(std::make_shared<Bound>()) {}
 
 void ActiveSelf::Bind(const ActiveHandle& handle) const {
   if (handle.IsValid()) {
-    *bound_ = {handle.scheduler_, handle.run_, handle.key_};
+    *bound_ = {handle.scheduler_, handle.run_, std::to_string(handle.key_)};
   } else {
     *bound_ = {};
   }

@@ -9,7 +9,8 @@
 
 namespace dispeller {
 
-/// Owns one scheduler entry. It holds the entry's key (the scheduler's own text, "0", "1", ...),
+/// Owns one scheduler entry. It holds the entry's key (the scheduler's own text, "0", "1", ...;
+/// a text that is not such a number is refused with an error line),
 /// removes the entry (`RemoveActive`) when it is destroyed, reassigned or asked to, and remembers
 /// the scheduler and the run the key was made in: after the run has ended (or the scheduler is
 /// gone) the handle does nothing, even though the next run hands out the same key texts.
@@ -31,7 +32,7 @@ class ActiveHandle {
   ~ActiveHandle() { Remove(); }
 
   /// The key while the handle holds one of the current run; empty otherwise.
-  const std::string& key() const;
+  std::string key() const;
   /// Holds a key of the scheduler's current run (the entry may still have ended by its timing).
   bool IsValid() const;
   explicit operator bool() const { return IsValid(); }
@@ -49,9 +50,11 @@ class ActiveHandle {
   friend class ActiveSelf;
   ActiveManager* Scheduler() const;
 
-  engine::Ref<ActiveManager> scheduler_;
+  engine::Ref<ActiveManager> scheduler_;  // empty: no key held
   uint64_t run_ = 0;
-  std::string key_;
+  /// The key's number: the scheduler's keys are the decimal texts of a counter, and a number
+  /// takes a quarter of the room of a text (many thousands of handles live at once).
+  uint64_t key_ = 0;
 };
 
 /// Drops the handles whose entry no lane holds any more (ended by its timing, or removed), letting

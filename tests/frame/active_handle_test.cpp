@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "frame_world.h"
+#include "platform/engine/log.h"
 
 namespace {
 
@@ -88,6 +89,29 @@ TEST_F(ActiveHandleTest, AnActionEndsItsOwnEntryAndNothingAfterItsRun) {
   self.End();
   Steps(1);
   EXPECT_EQ(other, 1);
+}
+
+// Keys are the scheduler's counter texts; a handle given anything else holds nothing, says so,
+// and leaves the lane alone when it goes.
+TEST_F(ActiveHandleTest, AKeyThatIsNotTheSchedulersNumberIsRefused) {
+  int runs = 0;
+  const std::string key = scheduler->JoinPerFrame([&runs] { ++runs; }, ActiveType::Skill);
+  for (const std::string& text :
+       {key + "x", "-" + key, "0" + key, std::string("18446744073709551616")}) {
+    SCOPED_TRACE(text);
+    engine::LogCapture capture;
+    {
+      ActiveHandle handle(scheduler, text);
+      EXPECT_FALSE(handle.IsValid());
+      EXPECT_EQ(handle.key(), "");
+    }
+    ASSERT_EQ(capture.Errors().size(), 1u);
+    EXPECT_NE(capture.Errors()[0].find("调度键不是数字"), std::string::npos);
+  }
+  Steps(1);
+  EXPECT_EQ(runs, 1);
+  ActiveHandle held(scheduler, key);  // its own text is taken back as it was
+  EXPECT_EQ(held.key(), key);
 }
 
 }  // namespace
