@@ -21,6 +21,7 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/component_registry.h"
 #include "platform/engine/event_system.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/frame_loop.h"
 #include "platform/engine/input.h"
 #include "platform/engine/random.h"
@@ -56,6 +57,7 @@ void ClearHooks() {
   ActiveManager::TruePropertyRefresh = nullptr;
   TimeManager::SetAnimationSpeed = nullptr;
   TimeManager::PauseWalkSound = nullptr;
+  engine::GameObject::DeferredChildrenBuilt = nullptr;
   EasyLogger::SetPrefixSource(nullptr);
   GamingDataManager::SetHeroHooks(nullptr, nullptr);
   GamingDataManager::SetBattlefieldCounts(nullptr, nullptr);
