@@ -41,21 +41,33 @@ void MonsterGrid::Finish() {
   rows_ = CellIndex(maxY, minY, inverse_, kMaxCellsPerSide) + 1;
 
   // Counting sort of the indices by cell; they go in ascending, so each cell keeps list order.
+  // Every centre lies in [low, high], so its offset from the origin is never negative and only
+  // the top needs clamping (an offset that is not a number goes there too, harmlessly): this
+  // gives the very cell `CellIndex` would for any centre in range.
   const size_t cells = static_cast<size_t>(columns_) * static_cast<size_t>(rows_);
-  cellStart_.assign(cells + 1, 0);
+  // Slot c + 2 counts cell c; after the sums slot c + 1 is cell c's start, and it serves as
+  // that cell's fill cursor, ending at the cell's end, which is the next cell's start.
+  cellStart_.assign(cells + 2, 0);
   cells_.resize(count);
-  for (size_t i = 0; i < count; ++i) {
-    const engine::Vector2 p = entries_[i].position;
-    cells_[i] = static_cast<uint32_t>(CellY(p.y) * columns_ + CellX(p.x));
-    ++cellStart_[cells_[i] + 1];
-  }
-  for (size_t c = 0; c < cells; ++c) cellStart_[c + 1] += cellStart_[c];
   byCell_.resize(count);
-  // Slot c is cell c's fill cursor, from its start to its end (the next cell's start).
-  for (size_t i = 0; i < count; ++i) byCell_[cellStart_[cells_[i]]++] = static_cast<uint32_t>(i);
-  // Shift the cursors back one slot to make them the starts again.
-  for (size_t c = cells; c > 0; --c) cellStart_[c] = cellStart_[c - 1];
-  cellStart_[0] = 0;
+  const Entry* entries = entries_.data();
+  uint32_t* cellOf = cells_.data();
+  uint32_t* start = cellStart_.data();
+  uint32_t* byCell = byCell_.data();
+  const float inverse = inverse_;
+  const int32_t lastColumn = columns_ - 1, lastRow = rows_ - 1;
+  for (size_t i = 0; i < count; ++i) {
+    const engine::Vector2 p = entries[i].position;
+    const float fx = (p.x - minX) * inverse, fy = (p.y - minY) * inverse;
+    const int32_t x = fx < static_cast<float>(lastColumn) ? static_cast<int32_t>(fx) : lastColumn;
+    const int32_t y = fy < static_cast<float>(lastRow) ? static_cast<int32_t>(fy) : lastRow;
+    cellOf[i] = static_cast<uint32_t>(y * columns_ + x);
+    ++start[cellOf[i] + 2];
+  }
+  for (size_t c = 2; c < cells + 2; ++c) start[c] += start[c - 1];
+  for (size_t i = 0; i < count; ++i) byCell[start[cellOf[i] + 1]++] = static_cast<uint32_t>(i);
+  // Slot c now holds cell c's start; the last slot is not needed.
+  cellStart_.pop_back();
 }
 
 void MonsterGrid::Query(engine::Vector2 min, engine::Vector2 max,
