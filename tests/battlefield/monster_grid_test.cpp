@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -68,6 +69,23 @@ TEST(MonsterGrid, CentresThatAreNotNumbersAndEmptyOrInvertedQueriesFindNothing) 
   grid.Query({nan, nan}, {1, 1}, found);
   grid.Query({5, 5}, {-5, -5}, found);
   EXPECT_TRUE(found.empty());
+}
+
+// Finite centres whose span overflows a float: the cells degenerate to one, answers stay exact.
+TEST(MonsterGrid, CentresWhoseSpanIsNotFiniteAreStillFound) {
+  const float far = std::numeric_limits<float>::max() * 0.75f;
+  const std::vector<Vector2> at{{far, far}, {-far, 0}, {0, 0}, {-far, -far}};
+  MonsterGrid grid;
+  grid.Begin();
+  for (size_t i = 0; i < at.size(); ++i) grid.Add(Fake(i), at[i], 10);
+  grid.Finish();
+  for (const auto& [min, max] : std::vector<std::pair<Vector2, Vector2>>{
+           {{-far, -far}, {far, far}}, {{far, far}, {far, far}}, {{-1, -1}, {1, 1}},
+           {{-far, -1}, {0, 1}}}) {
+    std::vector<Monster*> found;
+    grid.Query(min, max, found);
+    EXPECT_EQ(found, Brute(at, min, max)) << min.x << ", " << min.y;
+  }
 }
 
 }  // namespace
