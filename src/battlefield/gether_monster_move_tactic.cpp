@@ -58,7 +58,8 @@ void GetherMonsterMoveTactic::Step() {
   }
   const engine::Vector2 toHero =
       hero->gameObject()->rect.anchoredPosition - monster->gameObject()->rect.anchoredPosition;
-  if (toHero.magnitude() > kStopDistance) monster->Move(toHero);
+  const float distance = toHero.magnitude();
+  if (distance > kStopDistance) monster->Move(toHero, distance);
 }
 
 }  // namespace dispeller

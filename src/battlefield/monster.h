@@ -100,6 +100,8 @@ class Monster final : public Unit, public IAttackTarget {
   /// (left: rotation 0 at `ImagePos`; otherwise mirrored at (−ImagePos.x, ImagePos.y)) and
   /// starts the walking animation.
   void Move(engine::Vector2 dirction) override;
+  /// `Move(dirction)` for a caller that already has `dirction.magnitude()` as `length`.
+  void Move(engine::Vector2 dirction, float length);
   /// Chase and contact check (again, after a hit's push).
   void StartMove();
   /// Both removed; `moving` = false.
