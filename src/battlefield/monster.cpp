@@ -172,11 +172,13 @@ void Monster::Move(engine::Vector2 dirction, float length) {
       rect.anchoredPosition = {-ImagePos.x, ImagePos.y};
     }
   }
-  if (!moving) {
-    // A flyer keeps its flying animation.
-    if (!isFlying) PlayAnimation("monster_1");
-    moving = true;
-  }
+  if (!moving) StartWalking();
+}
+
+[[gnu::noinline]] void Monster::StartWalking() {
+  // A flyer keeps its flying animation.
+  if (!isFlying) PlayAnimation("monster_1");
+  moving = true;
 }
 
 void Monster::StartMove() {

@@ -157,6 +157,9 @@ class Monster final : public Unit, public IAttackTarget {
   void SetWhite(bool on, engine::Color color);
   void SetAnimatorSpeed(float speed);
   void PlayAnimation(const std::string& state, float normalizedOffset = -1);
+  /// The walking animation and `moving`, on the first step of a walk; kept out of `Move`, which
+  /// runs for every walking monster on every pass.
+  void StartWalking();
   void DropLoot();
   /// 130 × 130, scaled by `Size()`/100.
   void ApplySize();

@@ -9,6 +9,11 @@
 
 namespace dispeller {
 namespace {
+/// The hit itself, kept out of the check that runs for every monster on every pass.
+[[gnu::noinline]] void SendContactHit(Monster* monster) {
+  GamingEventManager::Instance().SendEvent("GetHurt", {monster});
+}
+
 // Never freed: a record may outlive the statics of this file at exit.
 TaskSlots<MonsterMove>* const kMovingMonsters = new TaskSlots<MonsterMove>;
 TaskSlots<MonsterMove>& MovingMonsters() { return *kMovingMonsters; }
@@ -57,7 +62,7 @@ bool MonsterMove::TryContactHit(Monster* monster, Unit* hero, float& lastHitTime
                                                    monster->gameObject()->rect.anchoredPosition);
   if (distance > hero->Props().MaterialRadius + monster->Props().MaterialRadius) return false;
   lastHitTime = now;
-  GamingEventManager::Instance().SendEvent("GetHurt", {monster});
+  SendContactHit(monster);
   return true;
 }
 
