@@ -11,6 +11,25 @@ namespace {
 // Never freed: a record may outlive the statics of this file at exit.
 TaskSlots<GetherMonsterMoveTactic>* const kRunningTactics = new TaskSlots<GetherMonsterMoveTactic>;
 TaskSlots<GetherMonsterMoveTactic>& RunningTactics() { return *kRunningTactics; }
+
+// One chase step, expanded into the per-pass entry as well as the public `Step`.
+[[gnu::always_inline]] inline void ChaseStep(GetherMonsterMoveTactic& tactic) {
+  Monster* monster = tactic.selff.get();
+  if (!monster) {
+    EasyLogger::LogError("Monster Move Wrong: selff is null!");
+    return;
+  }
+  Unit* hero = tactic.target.get();
+  if (!hero) {
+    EasyLogger::LogError("Monster Move Wrong: target is null!");
+    return;
+  }
+  const engine::Vector2 toHero =
+      hero->gameObject()->rect.anchoredPosition - monster->gameObject()->rect.anchoredPosition;
+  const float distance = toHero.magnitude();
+  if (distance > GetherMonsterMoveTactic::kStopDistance) monster->Move(toHero, distance);
+}
+
 }  // namespace
 
 GetherMonsterMoveTactic::~GetherMonsterMoveTactic() {
@@ -19,7 +38,7 @@ GetherMonsterMoveTactic::~GetherMonsterMoveTactic() {
 }
 
 void GetherMonsterMoveTactic::RunStep(uint64_t slot) {
-  if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) tactic->Step();
+  if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
 }
 
 void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<Monster> selff_,
@@ -45,20 +64,6 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
 
 void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }
 
-void GetherMonsterMoveTactic::Step() {
-  Monster* monster = selff.get();
-  if (!monster) {
-    EasyLogger::LogError("Monster Move Wrong: selff is null!");
-    return;
-  }
-  Unit* hero = target.get();
-  if (!hero) {
-    EasyLogger::LogError("Monster Move Wrong: target is null!");
-    return;
-  }
-  const engine::Vector2 toHero =
-      hero->gameObject()->rect.anchoredPosition - monster->gameObject()->rect.anchoredPosition;
-  if (toHero.magnitude() > kStopDistance) monster->Move(toHero);
-}
+void GetherMonsterMoveTactic::Step() { ChaseStep(*this); }
 
 }  // namespace dispeller

@@ -153,8 +153,15 @@ void Monster::UpdateHealthBar() {
   fill->SetActive(share > 0);
 }
 
-void Monster::Move(engine::Vector2 dirction) {
-  Unit::Move(dirction);
+void Monster::Move(engine::Vector2 dirction) { Move(dirction, dirction.magnitude()); }
+
+void Monster::Move(engine::Vector2 dirction, float length) {
+  // The unit step as `Unit::Move` takes it (`Vector2::normalized`), from the given length.
+  if (engine::GameObject* object = gameObject()) {
+    const engine::Vector2 unitStep =
+        length > 1e-5f ? engine::Vector2{dirction.x / length, dirction.y / length} : engine::Vector2{};
+    object->rect.anchoredPosition += unitStep * Props().MoveSpeed * TimeManager::deltaTime;
+  }
   if (engine::Image* picture = image.get()) {
     engine::RectTransform& rect = picture->gameObject()->rect;
     if (dirction.x < 0) {
@@ -165,11 +172,13 @@ void Monster::Move(engine::Vector2 dirction) {
       rect.anchoredPosition = {-ImagePos.x, ImagePos.y};
     }
   }
-  if (!moving) {
-    // A flyer keeps its flying animation.
-    if (!isFlying) PlayAnimation("monster_1");
-    moving = true;
-  }
+  if (!moving) StartWalking();
+}
+
+[[gnu::noinline]] void Monster::StartWalking() {
+  // A flyer keeps its flying animation.
+  if (!isFlying) PlayAnimation("monster_1");
+  moving = true;
 }
 
 void Monster::StartMove() {

@@ -100,6 +100,8 @@ class Monster final : public Unit, public IAttackTarget {
   /// (left: rotation 0 at `ImagePos`; otherwise mirrored at (−ImagePos.x, ImagePos.y)) and
   /// starts the walking animation.
   void Move(engine::Vector2 dirction) override;
+  /// `Move(dirction)` for a caller that already has `dirction.magnitude()` as `length`.
+  void Move(engine::Vector2 dirction, float length);
   /// Chase and contact check (again, after a hit's push).
   void StartMove();
   /// Both removed; `moving` = false.
@@ -155,6 +157,9 @@ class Monster final : public Unit, public IAttackTarget {
   void SetWhite(bool on, engine::Color color);
   void SetAnimatorSpeed(float speed);
   void PlayAnimation(const std::string& state, float normalizedOffset = -1);
+  /// The walking animation and `moving`, on the first step of a walk; kept out of `Move`, which
+  /// runs for every walking monster on every pass.
+  void StartWalking();
   void DropLoot();
   /// 130 × 130, scaled by `Size()`/100.
   void ApplySize();

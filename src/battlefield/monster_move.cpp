@@ -9,6 +9,24 @@
 
 namespace dispeller {
 namespace {
+/// The hit itself, kept out of the check that runs for every monster on every pass.
+[[gnu::noinline]] void SendContactHit(Monster* monster) {
+  GamingEventManager::Instance().SendEvent("GetHurt", {monster});
+}
+
+// The contact rule itself, expanded into the per-pass check as well as the public entry.
+[[gnu::always_inline]] inline bool ContactHit(Monster* monster, Unit* hero, float& lastHitTime) {
+  if (!monster || !hero || monster->isDeadly) return false;
+  const float now = TimeManager::time;
+  if (now - lastHitTime <= MonsterMove::kContactInterval) return false;
+  const float distance = engine::Vector2::Distance(hero->gameObject()->rect.anchoredPosition,
+                                                   monster->gameObject()->rect.anchoredPosition);
+  if (distance > hero->Props().MaterialRadius + monster->Props().MaterialRadius) return false;
+  lastHitTime = now;
+  SendContactHit(monster);
+  return true;
+}
+
 // Never freed: a record may outlive the statics of this file at exit.
 TaskSlots<MonsterMove>* const kMovingMonsters = new TaskSlots<MonsterMove>;
 TaskSlots<MonsterMove>& MovingMonsters() { return *kMovingMonsters; }
@@ -21,7 +39,7 @@ MonsterMove::~MonsterMove() {
 void MonsterMove::RunContactCheck(uint64_t slot) {
   MonsterMove* move = MovingMonsters().Get(slot);
   if (move && !move->IsDestroyed())
-    TryContactHit(move->monster.get(), move->charactor.get(), move->lastAttackTime);
+    ContactHit(move->monster.get(), move->charactor.get(), move->lastAttackTime);
 }
 
 void MonsterMove::Init(Monster* monster_, Unit* hero) {
@@ -50,15 +68,7 @@ void MonsterMove::StopMove() {
 }
 
 bool MonsterMove::TryContactHit(Monster* monster, Unit* hero, float& lastHitTime) {
-  if (!monster || !hero || monster->isDeadly) return false;
-  const float now = TimeManager::time;
-  if (now - lastHitTime <= kContactInterval) return false;
-  const float distance = engine::Vector2::Distance(hero->gameObject()->rect.anchoredPosition,
-                                                   monster->gameObject()->rect.anchoredPosition);
-  if (distance > hero->Props().MaterialRadius + monster->Props().MaterialRadius) return false;
-  lastHitTime = now;
-  GamingEventManager::Instance().SendEvent("GetHurt", {monster});
-  return true;
+  return ContactHit(monster, hero, lastHitTime);
 }
 
 void MonsterMove::OnDestroy() { StopMove(); }
