@@ -9,15 +9,22 @@
 
 namespace engine {
 namespace {
+// One line per failing callback: what failed, on which object, and why when the exception says.
+void LogFailure(const char* what, Component& c, const char* reason) {
+  std::string line = std::string(what) + " failed on \"" + c.gameObject()->PathName() + "\"";
+  if (reason) line += std::string(": ") + reason;
+  Log::Error(line);
+}
+
 // Runs one lifecycle callback; a failure is logged with the object's path and the loop goes on.
 template <class F>
 void Guarded(const char* what, Component* c, F&& f) {
   try {
     f();
   } catch (const std::exception& e) {
-    Log::Error(std::string(what) + " failed on \"" + c->gameObject()->PathName() + "\": " + e.what());
+    LogFailure(what, *c, e.what());
   } catch (...) {
-    Log::Error(std::string(what) + " failed on \"" + c->gameObject()->PathName() + "\"");
+    LogFailure(what, *c, nullptr);
   }
 }
 
@@ -148,11 +155,10 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
         (c->*callback)();
       }
     } catch (const std::exception& e) {
-      Log::Error(std::string(what) + " failed on \"" + list[i]->gameObject()->PathName() +
-                 "\": " + e.what());
+      LogFailure(what, *list[i], e.what());
       ++i;
     } catch (...) {
-      Log::Error(std::string(what) + " failed on \"" + list[i]->gameObject()->PathName() + "\"");
+      LogFailure(what, *list[i], nullptr);
       ++i;
     }
   }
