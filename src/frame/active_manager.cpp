@@ -61,7 +61,7 @@ ActiveManager::Owned ActiveManager::NewEntry() const {
 
 ActiveManager::LaneEntry ActiveManager::PlaceOf(Owned entry) {
   LaneEntry place;
-  place.word = entry->number_;
+  place.word = entry->number_ | LaneEntry::kGeneral;
   place.data = reinterpret_cast<uint64_t>(entry.release());
   return place;
 }
@@ -199,7 +199,7 @@ Active* ActiveManager::Promote(const Found& found) const {
   entry->endedInTail_ = false;
   entry->number_ = number;
   entry->place_ = Active::Place::Lane;
-  place.word = number;
+  place.word = number | LaneEntry::kGeneral;
   place.task = nullptr;
   place.data = reinterpret_cast<uint64_t>(entry.release());
   return place.General();
@@ -426,20 +426,21 @@ void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
 
 // These run for every entry of every pass: inlined into the lane loop.
 [[gnu::always_inline]] inline bool ActiveManager::TryDoPlace(const LaneEntry& place) {
-  if (place.IsRemoved()) return false;
-  if (!place.IsRecord()) return TryDoActive(*place.General());
+  const uint64_t word = place.word;
+  if (word > LaneEntry::kNumberMask) {  // removed, an `Active`, or a sleeping record
+    if (word & LaneEntry::kRemoved) return false;
+    if (word & LaneEntry::kGeneral) return TryDoActive(*place.General());
+  }
   // A record runs on every pass from its join on: the general timing rules reduce to these.
   if (!ConditionStates[static_cast<int>(Condition::none)]) return false;
   if (TimeManager::time - place.joinTime < 0) return false;
-  if ((place.word & LaneEntry::kAsleep) == 0) {
+  if ((word & LaneEntry::kAsleep) == 0) {
     // Copied: the call may turn this very place into an `Active`, or empty the lane.
     const ActiveTaskFunction task = place.task;
-    const uint64_t data = place.data;
-    const uint64_t number = place.Number();
     try {
-      task(data);
+      task(place.data);
     } catch (...) {
-      LogActionFailed(number);
+      LogActionFailed(word & LaneEntry::kNumberMask);
     }
   }
   return true;

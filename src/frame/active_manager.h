@@ -108,16 +108,17 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   /// in key order (keys only grow, and joins append), so a key is found by a binary search.
   struct LaneEntry {
     static constexpr uint64_t kRemoved = uint64_t{1} << 63;
-    static constexpr uint64_t kAsleep = uint64_t{1} << 62;
+    static constexpr uint64_t kGeneral = uint64_t{1} << 62;  // the place owns an `Active`
+    static constexpr uint64_t kAsleep = uint64_t{1} << 61;   // a record's sleep
     static constexpr uint64_t kNumberMask = kAsleep - 1;
-    uint64_t word = 0;                 // key number and the two flags above
-    ActiveTaskFunction task = nullptr;  // a record entry's function; null for an `Active`
+    uint64_t word = 0;                 // key number and the flags above
+    ActiveTaskFunction task = nullptr;  // a record's function
     uint64_t data = 0;                 // a record's `taskData`, or the owned `Active*`
     float joinTime = 0;                // a record's join time
 
     uint64_t Number() const { return word & kNumberMask; }
     bool IsRemoved() const { return (word & kRemoved) != 0; }
-    bool IsRecord() const { return task != nullptr; }
+    bool IsRecord() const { return (word & kGeneral) == 0; }
     Active* General() const { return reinterpret_cast<Active*>(data); }
   };
   struct Lane {
