@@ -297,6 +297,7 @@ void ActiveManager::OnGameEnd() {
 }
 
 void ActiveManager::DestroyAllActive() {
+  ++clears_;
   for (Lane& lane : lanes_) {
     for (LaneEntry& place : lane.slots)
       if (!place.IsRemoved() && !place.IsRecord()) {
@@ -373,17 +374,19 @@ void ActiveManager::Compact(Lane& lane) {
   std::erase_if(lane.slots, [](const LaneEntry& place) { return place.IsRemoved(); });
 }
 
-int ActiveManager::TryDoActiveList(ActiveType type) {
+void ActiveManager::TryDoActiveList(ActiveType type) {
   ActivingState = type;
   const int laneIndex = LaneIndex(type);
   Lane& lane = lanes_[laneIndex];
   if (lane.live < lane.slots.size()) Compact(lane);
-  int ran = 0;
 
-  // Main run. Joins to this lane go to the tail buffer and removals are deferred, so the slot
-  // list only ever loses entries here (a place is flagged), which the index loop tolerates.
-  for (size_t i = 0; i < lane.slots.size(); ++i)
-    if (TryDoPlace(lane.slots[i])) ++ran;
+  // Main run. Joins to this lane go to the tail buffer and removals are deferred or flag their
+  // place, so the places stay where they are; only the end of a run (`DestroyAllActive`) may
+  // empty the lane, which ends the loop.
+  const LaneEntry* places = lane.slots.data();
+  const size_t count = lane.slots.size();
+  const uint64_t clears = clears_;
+  for (size_t i = 0; i < count && clears == clears_; ++i) TryDoPlace(places[i]);
   RemovingTailActiveList.clear();
   FlushRemovals(RemovingActiveList);
 
@@ -396,7 +399,7 @@ int ActiveManager::TryDoActiveList(ActiveType type) {
     tailActiveList_ = odd ? &tailActiveList2_ : &tailActiveList1_;
     FlushRemovals(RemovingTailActiveList);
     for (size_t i = 0; i < running.size(); ++i)
-      if (TryDoPlace(running[i])) ++ran;
+      TryDoPlace(running[i]);
     for (LaneEntry& place : running) {
       if (!place.IsRecord() && place.General()->endedInTail_) {
         Owned entry(place.General());
@@ -412,7 +415,6 @@ int ActiveManager::TryDoActiveList(ActiveType type) {
   tailActiveList_ = &tailActiveList1_;
   FlushRemovals(RemovingTailActiveList);
   isTailActivingState = false;
-  return ran;
 }
 
 void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
@@ -425,25 +427,24 @@ void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
 }
 
 // These run for every entry of every pass: inlined into the lane loop.
-[[gnu::always_inline]] inline bool ActiveManager::TryDoPlace(const LaneEntry& place) {
+[[gnu::always_inline]] inline void ActiveManager::TryDoPlace(const LaneEntry& place) {
   const uint64_t word = place.word;
-  if (word > LaneEntry::kNumberMask) {  // removed, an `Active`, or a sleeping record
-    if (word & LaneEntry::kRemoved) return false;
-    if (word & LaneEntry::kGeneral) return TryDoActive(*place.General());
-  }
-  // A record runs on every pass from its join on: the general timing rules reduce to these.
-  if (!ConditionStates[static_cast<int>(Condition::none)]) return false;
-  if (TimeManager::time - place.joinTime < 0) return false;
-  if ((word & LaneEntry::kAsleep) == 0) {
-    // Copied: the call may turn this very place into an `Active`, or empty the lane.
-    const ActiveTaskFunction task = place.task;
-    try {
-      task(place.data);
-    } catch (...) {
-      LogActionFailed(word & LaneEntry::kNumberMask);
+  if (word > LaneEntry::kNumberMask) [[unlikely]] {  // removed, an `Active`, or asleep
+    if (word & LaneEntry::kRemoved) return;
+    if (word & LaneEntry::kGeneral) {
+      TryDoActive(*place.General());
+      return;
     }
   }
-  return true;
+  // A record runs on every pass from its join on: the general timing rules reduce to these.
+  if (!ConditionStates[static_cast<int>(Condition::none)]) return;
+  if (TimeManager::time - place.joinTime < 0) return;
+  if (word & LaneEntry::kAsleep) [[unlikely]] return;
+  try {
+    place.task(place.data);
+  } catch (...) {
+    LogActionFailed(word & LaneEntry::kNumberMask);
+  }
 }
 
 [[gnu::always_inline]] inline bool ActiveManager::TryDoActive(Active& entry) {

@@ -132,11 +132,11 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   std::string Join(Owned entry, bool isContinued, ActiveType type, float delay,
                    float loopInterval, int32_t loopCount, float duration, Condition condition,
                    int32_t priority);
-  /// Runs one lane with its tail sweeps; returns how many entries ran.
-  int TryDoActiveList(ActiveType type);
+  /// Runs one lane with its tail sweeps.
+  void TryDoActiveList(ActiveType type);
   bool TryDoActive(Active& entry);
   /// Runs a lane or tail place, a record or an `Active`.
-  bool TryDoPlace(const LaneEntry& entry);
+  void TryDoPlace(const LaneEntry& entry);
   void DoActive(Active& entry);
   void DeferRemoval(Active& entry);
   void FlushRemovals(std::vector<std::string>& keys);
@@ -176,6 +176,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   std::vector<Owned> removed_;
   std::vector<Owned> recycling_;
   mutable std::vector<Owned> spare_;
+  uint64_t clears_ = 0;  // `DestroyAllActive` calls, which may empty a running lane
   int passDepth_ = 0;
   uint64_t passCount_ = 0;
   uint64_t runNumber_ = 0;
