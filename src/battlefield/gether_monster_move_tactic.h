@@ -61,8 +61,8 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic {
   /// The chase entry's record: this tactic's slot among the running tactics.
   static void RunStep(uint64_t slot);
   friend void ChaseStep(GetherMonsterMoveTactic& tactic);
+  bool hasSlot_ = false;  // beside `speed`, in the room its alignment leaves
   Monster* selfOnHolder_ = nullptr;
-  bool hasSlot_ = false;
   uint64_t slot_ = 0;
 };
 

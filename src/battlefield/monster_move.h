@@ -53,11 +53,11 @@ class MonsterMove : public engine::Component {
  private:
   /// The contact entry's record: this component's slot among the moving ones.
   static void RunContactCheck(uint64_t slot);
+  bool hasSlot_ = false;    // these two beside `lastAttackTime`, in the room its alignment leaves
+  bool hasTactic_ = false;  // set by `Init`
   /// `monster` when it is on this component's object: it then lives exactly as long as this
   /// component, and is destroyed exactly when this is, so the per-pass checks skip its `Ref`.
   Monster* selfOnObject_ = nullptr;
-  bool hasSlot_ = false;
-  bool hasTactic_ = false;  // set by `Init`
   uint64_t slot_ = 0;
 };
 

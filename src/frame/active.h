@@ -27,7 +27,7 @@ struct Active {
   /// A record entry runs `task(taskData)` instead of `action`: per-frame work of thousands of
   /// objects without a function object (and its captured references) for each. The scheduler
   /// keeps such an entry as a small record in its lane and makes an `Active` of it only when
-  /// one is asked for (`GetActive`); such an `Active` does not track `lastLoopTime`.
+  /// one is asked for (`GetActive`); its `lastLoopTime` counts from then on.
   ActiveTaskFunction task = nullptr;
   uint64_t taskData = 0;
   /// Continued (every pass) or discrete (once, or `loopCount` times).

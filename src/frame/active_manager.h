@@ -104,8 +104,8 @@ class ActiveManager : public SingletonMono<ActiveManager> {
  private:
   using Owned = std::unique_ptr<Active>;
   /// One place in a lane or a tail buffer. A record entry lives here whole (its function, data,
-  /// join time and sleep flag); any other entry is an `Active` this place owns. Lanes are kept
-  /// in key order (keys only grow, and joins append), so a key is found by a binary search.
+  /// join time and sleep flag); any other entry is an `Active` this place owns. A key is found
+  /// by a binary search of each lane, since joins append and keys only grow within a run.
   struct LaneEntry {
     static constexpr uint64_t kRemoved = uint64_t{1} << 63;
     static constexpr uint64_t kGeneral = uint64_t{1} << 62;  // the place owns an `Active`
@@ -124,7 +124,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   struct Lane {
     std::vector<LaneEntry> slots;  // join order; flagged where an entry was removed
     size_t live = 0;
-    bool ordered = true;  // join order is key order, so a key is found by a binary search
+    bool ordered = true;  // join order is key order (else keys are found by a linear search)
   };
 
   std::string GenerateNewKey(uint64_t& number);
