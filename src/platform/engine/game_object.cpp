@@ -68,6 +68,15 @@ void GameObject::RefreshActive(bool parentActive) {
   }
   // After this object's own components, as when the children were there from the start.
   if (activeInHierarchy_ && deferred_ && deferred_->WakesWithParent()) BuildDeferredChildren();
+  if (!changed) {
+    // No callback ran here and none runs below (the children keep their state too), so the
+    // list stays as it is and needs no copy: re-parenting a large subtree stays cheap.
+    builtChildren();
+    for (size_t i = 0; i < children_.size(); ++i)
+      if (GameObject* child = children_[i].get(); child && !child->IsDestroyed())
+        child->RefreshActive(activeInHierarchy_);
+    return;
+  }
   auto children = builtChildren();
   for (auto& child : children)
     if (!child->IsDestroyed()) child->RefreshActive(activeInHierarchy_);
