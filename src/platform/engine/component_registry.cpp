@@ -28,7 +28,7 @@ void BindContext::Error(const std::string& object, const std::string& field,
                         const std::string& what) const {
   ++errors_;
   if (quiet_) return;
-  Log::Error("Template \"" + source_ + "\", object \"" + object + "\", field \"" + field +
+  Log::Error("Template \"" + *source_ + "\", object \"" + object + "\", field \"" + field +
              "\": " + what);
 }
 
@@ -290,7 +290,8 @@ struct ComponentStep {
 void TryAlone(ComponentStep& step) {
   if (!step.info->inertWhileInactive) return;
   std::shared_ptr<Component> trial = step.info->create();
-  BindContext ctx("", nullptr);
+  static const std::string kTrial;
+  BindContext ctx(kTrial, nullptr);
   ctx.SetQuiet(true);
   ctx.SetFromCache(true);
   for (const FieldStep& field : step.fields) {
@@ -470,15 +471,19 @@ const NodePlan& PlanOf(const json& node) {
 
 // The inactive parts of a cached template that wait until something asks for them: they stay
 // inactive until built, and building them takes the same steps the instantiation would have.
+// One of these serves every copy of the template node whose children they are.
 class TemplateParts : public DeferredChildren {
  public:
-  TemplateParts(const BindContext& ctx, int holderDepth, size_t count)
-      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {
-    parts_.reserve(count);
-  }
+  TemplateParts(const BindContext& ctx, int holderDepth)
+      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {}
 
   void Add(size_t index, const json& node) { parts_.push_back({index, &node}); }
-  size_t count() const { return parts_.size(); }
+  bool empty() const { return parts_.empty(); }
+  /// Whether this serves the children of a node at `holderDepth` below the root of the
+  /// template `source`.
+  bool Serves(const std::string& source, int holderDepth) const {
+    return holderDepth == holderDepth_ && *source_ == source;
+  }
 
   size_t FirstIndex() const override { return parts_.front().index; }
 
@@ -498,7 +503,7 @@ class TemplateParts : public DeferredChildren {
     return false;
   }
 
-  void Build(GameObject& parent) override {
+  void Build(GameObject& parent) const override {
     // References resolve against the template's root, as when the rest of it was built.
     GameObject* root = &parent;
     for (int i = 0; i < holderDepth_ && root->parent(); ++i) root = root->parent();
@@ -532,32 +537,83 @@ class TemplateParts : public DeferredChildren {
   std::vector<Part> parts_;
 };
 
-// Whether a child is left for later: it stays inactive until something asks for it (inactive
-// itself, or under an inactive object).
-bool WaitsForNeed(const NodePlan& plan, const BindContext& ctx, bool objectInactive) {
-  return ctx.tree() && plan.canWait && (objectInactive || plan.active == false);
+// The waiting parts of an inactive object built from a cached node, whose children list is
+// `children`, the first of them at sibling index `first`: which children can wait is the same
+// for every copy, so they are worked out once per list and shared. Empty when none can wait.
+SharedDeferredChildren WaitingPartsOf(const json& children, size_t first, int depth,
+                                      const BindContext& ctx) {
+  struct Known {
+    size_t first;
+    SharedDeferredChildren parts;
+  };
+  static std::unordered_map<const json*, Known> known;
+  static unsigned resourceGeneration = 0;
+  static unsigned registryGeneration = 0;
+  if (resourceGeneration != Resources::CacheGeneration() ||
+      registryGeneration != ComponentRegistry::Generation()) {
+    known.clear();
+    resourceGeneration = Resources::CacheGeneration();
+    registryGeneration = ComponentRegistry::Generation();
+  }
+  auto it = known.find(&children);
+  if (it != known.end() && it->second.first == first &&
+      (!it->second.parts ||
+       static_cast<const TemplateParts*>(it->second.parts.get())->Serves(ctx.source(), depth)))
+    return it->second.parts;
+  auto parts = std::make_unique<TemplateParts>(ctx, depth);
+  size_t index = first;
+  for (const json& child : children) {
+    if (PlanOf(child).canWait) parts->Add(index, child);
+    ++index;
+  }
+  SharedDeferredChildren shared;
+  if (!parts->empty()) shared = SharedDeferredChildren(parts.release());
+  known[&children] = Known{first, shared};
+  return shared;
 }
 
-// Builds the children of `object`, leaving for later the parts that stay inactive until
-// something asks for them: those inactive themselves, and all of an inactive object's.
+// Builds the children of `object`. Those of an inactive object that hold display components
+// only are left for later (they stay inactive until something asks for them), unless the
+// object already waits for parts of its own (a nested template's).
 void BuildChildren(const json& children, GameObject* object, BindContext& ctx, int depth,
                    bool objectInactive) {
-  std::unique_ptr<TemplateParts> later;
+  const size_t first = object->builtChildren().size();
+  SharedDeferredChildren later;
+  if (ctx.tree() && objectInactive && !object->HasDeferredChildren())
+    later = WaitingPartsOf(children, first, depth, ctx);
+  const auto* waiting = static_cast<const TemplateParts*>(later.get());
   // Room for every child, those built later included, unless none is built now.
-  const auto waiting = std::count_if(children.begin(), children.end(), [&](const json& child) {
-    return WaitsForNeed(PlanOf(child), ctx, objectInactive);
-  });
-  if (static_cast<size_t>(waiting) < children.size())
-    object->Reserve(object->builtChildren().size() + children.size(), object->components().size());
+  bool allWait = waiting != nullptr;
+  if (waiting)
+    for (const json& child : children)
+      if (!PlanOf(child).canWait) allWait = false;
+  if (!allWait) object->Reserve(first + children.size(), object->components().size());
+  // A child that could not be built takes no place, so the waiting ones after it move up:
+  // then this copy gets parts of its own.
+  std::unique_ptr<TemplateParts> moved;
+  size_t waitingSoFar = 0;
+  size_t k = 0;
   for (const json& child : children) {
-    const NodePlan& plan = PlanOf(child);
-    if (WaitsForNeed(plan, ctx, objectInactive)) {
-      if (!later) later = std::make_unique<TemplateParts>(ctx, depth, waiting);
-      later->Add(object->builtChildren().size() + (later ? later->count() : 0), child);
+    if (waiting && PlanOf(child).canWait) {
+      const size_t place = object->builtChildren().size() + waitingSoFar;
+      if (!moved && place != first + k) {
+        moved = std::make_unique<TemplateParts>(ctx, depth);
+        size_t earlier = first;
+        for (const json& before : children) {
+          if (&before == &child) break;
+          if (PlanOf(before).canWait) moved->Add(earlier, before);
+          ++earlier;
+        }
+      }
+      if (moved) moved->Add(place, child);
+      ++waitingSoFar;
+      ++k;
       continue;
     }
     Build(child, object, ctx, depth + 1, true);
+    ++k;
   }
+  if (moved) later = SharedDeferredChildren(moved.release());
   if (later) object->DeferChildren(std::move(later));
 }
 

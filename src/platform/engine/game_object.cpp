@@ -84,7 +84,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::BuildDeferredNow() const {
   // Taken first: building adds children, which must not build again.
-  std::unique_ptr<DeferredChildren> deferred = std::move(deferred_);
+  SharedDeferredChildren deferred = std::move(deferred_);
   if (IsDestroyed()) return;
   GameObject& self = *const_cast<GameObject*>(this);
   deferred->Build(self);

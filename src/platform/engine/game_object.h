@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -18,6 +19,8 @@ class GameObject;
 /// Children of an object that are built on first need: a template's inactive parts made of
 /// display components only (a monster's death effect), which nothing can see until something
 /// asks for them. Each knows the place it takes among its siblings and the names it holds.
+/// One description serves every copy of a template: it is shared, its count of holders kept
+/// inside it (see `SharedDeferredChildren`).
 class DeferredChildren {
  public:
   virtual ~DeferredChildren() = default;
@@ -29,7 +32,42 @@ class DeferredChildren {
   /// Whether one of them is named `name` (`deep`: or holds a descendant so named).
   virtual bool Holds(std::string_view name, bool deep) const = 0;
   /// Builds them under `parent`, each at its sibling index.
-  virtual void Build(GameObject& parent) = 0;
+  virtual void Build(GameObject& parent) const = 0;
+
+ private:
+  friend class SharedDeferredChildren;
+  mutable unsigned holders_ = 0;
+};
+
+/// A holder of a `DeferredChildren`, one pointer wide; the last one to let go deletes it.
+/// Scene objects live on the main thread only, so the count is a plain one.
+class SharedDeferredChildren {
+ public:
+  SharedDeferredChildren() = default;
+  explicit SharedDeferredChildren(const DeferredChildren* target) : target_(target) { Hold(); }
+  SharedDeferredChildren(const SharedDeferredChildren& other) : target_(other.target_) { Hold(); }
+  SharedDeferredChildren(SharedDeferredChildren&& other) noexcept : target_(other.target_) {
+    other.target_ = nullptr;
+  }
+  SharedDeferredChildren& operator=(SharedDeferredChildren other) noexcept {
+    std::swap(target_, other.target_);
+    return *this;
+  }
+  ~SharedDeferredChildren() { reset(); }
+
+  void reset() {
+    if (target_ && --target_->holders_ == 0) delete target_;
+    target_ = nullptr;
+  }
+  const DeferredChildren* get() const { return target_; }
+  const DeferredChildren* operator->() const { return target_; }
+  explicit operator bool() const { return target_ != nullptr; }
+
+ private:
+  void Hold() {
+    if (target_) ++target_->holders_;
+  }
+  const DeferredChildren* target_ = nullptr;
 };
 
 /// A scene object: a name, an active flag, a parent with ordered children (sibling order is draw
@@ -113,8 +151,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   /// Children to build on first need (the template loader gives them): each stays inactive in
   /// the hierarchy until built, and those active themselves are built as soon as this object
   /// becomes active, so that nothing but a look-up can tell.
-  void DeferChildren(std::unique_ptr<DeferredChildren> deferred) { deferred_ = std::move(deferred); }
-  bool HasDeferredChildren() const { return deferred_ != nullptr; }
+  void DeferChildren(SharedDeferredChildren deferred) { deferred_ = std::move(deferred); }
+  bool HasDeferredChildren() const { return static_cast<bool>(deferred_); }
   /// Builds the deferred children now (every access to the full child list does this first).
   void BuildDeferredChildren() const {
     if (deferred_) BuildDeferredNow();
@@ -167,7 +205,7 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   friend class Canvas;
   GameObject* parent_ = nullptr;
   mutable std::vector<std::shared_ptr<GameObject>> children_;
-  mutable std::unique_ptr<DeferredChildren> deferred_;
+  mutable SharedDeferredChildren deferred_;
   /// The index this object last took among its parent's children, where the search for it
   /// starts: a large parent's child is found in a few steps instead of a scan of them all.
   /// Four bytes, so it shares the word of `frontMove_`.
