@@ -313,12 +313,22 @@ struct NodePlan {
   std::vector<RectEdit> rect;
   std::vector<ComponentStep> components;
   const json* children = nullptr;
+  /// The plans of `children`, in order, once a copy has been built (plans stay where they are
+  /// until all are forgotten).
+  mutable std::vector<const struct NodePlan*> childPlans;
   std::optional<bool> active;
   /// A part that may be built on first need while it is inactive: no nested template, only
   /// inert components whose values all apply cleanly without references, the same below.
   bool canWait = false;
   /// Its name and the names below it, for look-ups that must build it.
   std::vector<std::string> names;
+  /// What of `children` waits while a copy of this node is inactive, worked out for the first
+  /// copy: the same for every copy whose earlier siblings and depth are the same.
+  struct Waiting {
+    size_t first = 0;
+    SharedDeferredChildren parts;
+  };
+  mutable std::optional<Waiting> waiting;
 };
 
 bool PlanRect(const json& rect, std::vector<RectEdit>& edits) {
@@ -537,81 +547,80 @@ class TemplateParts : public DeferredChildren {
   std::vector<Part> parts_;
 };
 
-// The waiting parts of an inactive object built from a cached node, whose children list is
-// `children`, the first of them at sibling index `first`: which children can wait is the same
-// for every copy, so they are worked out once per list and shared. Empty when none can wait.
-SharedDeferredChildren WaitingPartsOf(const json& children, size_t first, int depth,
+// The plans of a node's children, in order; worked out for the first copy, before any child
+// is built.
+const std::vector<const NodePlan*>& ChildPlansOf(const NodePlan& plan) {
+  if (plan.childPlans.size() != plan.children->size()) {
+    plan.childPlans.clear();
+    plan.childPlans.reserve(plan.children->size());
+    for (const json& child : *plan.children) plan.childPlans.push_back(&PlanOf(child));
+  }
+  return plan.childPlans;
+}
+
+// The waiting parts of an inactive copy of `plan`, its first child at sibling index `first`:
+// the children that hold display components only. The same for every copy, so they are worked
+// out once and shared. Empty when none can wait.
+SharedDeferredChildren WaitingPartsOf(const NodePlan& plan, size_t first, int depth,
                                       const BindContext& ctx) {
-  struct Known {
-    size_t first;
-    SharedDeferredChildren parts;
-  };
-  static std::unordered_map<const json*, Known> known;
-  static unsigned resourceGeneration = 0;
-  static unsigned registryGeneration = 0;
-  if (resourceGeneration != Resources::CacheGeneration() ||
-      registryGeneration != ComponentRegistry::Generation()) {
-    known.clear();
-    resourceGeneration = Resources::CacheGeneration();
-    registryGeneration = ComponentRegistry::Generation();
-  }
-  auto it = known.find(&children);
-  if (it != known.end() && it->second.first == first &&
-      (!it->second.parts ||
-       static_cast<const TemplateParts*>(it->second.parts.get())->Serves(ctx.source(), depth)))
-    return it->second.parts;
+  if (plan.waiting && plan.waiting->first == first &&
+      (!plan.waiting->parts ||
+       static_cast<const TemplateParts*>(plan.waiting->parts.get())->Serves(ctx.source(), depth)))
+    return plan.waiting->parts;
   auto parts = std::make_unique<TemplateParts>(ctx, depth);
-  size_t index = first;
-  for (const json& child : children) {
-    if (PlanOf(child).canWait) parts->Add(index, child);
-    ++index;
-  }
+  const std::vector<const NodePlan*>& childPlans = ChildPlansOf(plan);
+  for (size_t i = 0; i < childPlans.size(); ++i)
+    if (childPlans[i]->canWait) parts->Add(first + i, (*plan.children)[i]);
   SharedDeferredChildren shared;
   if (!parts->empty()) shared = SharedDeferredChildren(parts.release());
-  known[&children] = Known{first, shared};
+  plan.waiting = NodePlan::Waiting{first, shared};
   return shared;
 }
 
-// Builds the children of `object`. Those of an inactive object that hold display components
-// only are left for later (they stay inactive until something asks for them), unless the
-// object already waits for parts of its own (a nested template's).
-void BuildChildren(const json& children, GameObject* object, BindContext& ctx, int depth,
+GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& ctx, int depth);
+
+// A child of a planned node.
+GameObject* BuildChild(const json& node, const NodePlan& plan, GameObject* parent,
+                       BindContext& ctx, int depth) {
+  if (depth <= 32 && plan.usable) return BuildPlanned(plan, parent, ctx, depth);
+  return Build(node, parent, ctx, depth, true);  // reports what the plan could not take
+}
+
+// Builds the children of `object` from `plan`. Those of an inactive object that hold display
+// components only are left for later (they stay inactive until something asks for them),
+// unless the object already waits for parts of its own (a nested template's).
+void BuildChildren(const NodePlan& plan, GameObject* object, BindContext& ctx, int depth,
                    bool objectInactive) {
+  const json& children = *plan.children;
+  const std::vector<const NodePlan*>& childPlans = ChildPlansOf(plan);
   const size_t first = object->builtChildren().size();
   SharedDeferredChildren later;
   if (ctx.tree() && objectInactive && !object->HasDeferredChildren())
-    later = WaitingPartsOf(children, first, depth, ctx);
-  const auto* waiting = static_cast<const TemplateParts*>(later.get());
+    later = WaitingPartsOf(plan, first, depth, ctx);
+  const bool waits = static_cast<bool>(later);
   // Room for every child, those built later included, unless none is built now.
-  bool allWait = waiting != nullptr;
-  if (waiting)
-    for (const json& child : children)
-      if (!PlanOf(child).canWait) allWait = false;
+  bool allWait = waits;
+  if (waits)
+    for (const NodePlan* child : childPlans)
+      if (!child->canWait) allWait = false;
   if (!allWait) object->Reserve(first + children.size(), object->components().size());
   // A child that could not be built takes no place, so the waiting ones after it move up:
   // then this copy gets parts of its own.
   std::unique_ptr<TemplateParts> moved;
   size_t waitingSoFar = 0;
-  size_t k = 0;
-  for (const json& child : children) {
-    if (waiting && PlanOf(child).canWait) {
+  for (size_t i = 0; i < childPlans.size(); ++i) {
+    if (waits && childPlans[i]->canWait) {
       const size_t place = object->builtChildren().size() + waitingSoFar;
-      if (!moved && place != first + k) {
+      if (!moved && place != first + i) {
         moved = std::make_unique<TemplateParts>(ctx, depth);
-        size_t earlier = first;
-        for (const json& before : children) {
-          if (&before == &child) break;
-          if (PlanOf(before).canWait) moved->Add(earlier, before);
-          ++earlier;
-        }
+        for (size_t before = 0; before < i; ++before)
+          if (childPlans[before]->canWait) moved->Add(first + before, children[before]);
       }
-      if (moved) moved->Add(place, child);
+      if (moved) moved->Add(place, children[i]);
       ++waitingSoFar;
-      ++k;
       continue;
     }
-    Build(child, object, ctx, depth + 1, true);
-    ++k;
+    BuildChild(children[i], *childPlans[i], object, ctx, depth + 1);
   }
   if (moved) later = SharedDeferredChildren(moved.release());
   if (later) object->DeferChildren(std::move(later));
@@ -649,7 +658,7 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
     }
     object->AddComponentInstance(std::move(component));
   }
-  if (plan.children) BuildChildren(*plan.children, object, ctx, depth, plan.active == false);
+  if (plan.children) BuildChildren(plan, object, ctx, depth, plan.active == false);
   if (plan.active) object->SetActive(*plan.active);
   return object;
 }
