@@ -1,10 +1,12 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -215,6 +217,36 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   std::vector<std::shared_ptr<Component>> components_;
 };
 
+namespace detail {
+/// `dynamic_cast<T*>(component)`, remembering what it gives for the last few classes met: a
+/// class is a `T` (and where its `T` part sits) or not for every object of it, and searches
+/// for a `T` meet the same few classes over and over (a monster's image, animator, mover).
+/// The place of the component within its object is part of what is remembered, so a class
+/// holding two components' bases is told apart by which one is asked about.
+template <class T>
+T* ComponentAs(Component* component) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t top = 0;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+  };
+  constexpr unsigned kKnown = 4;
+  static thread_local Known known[kKnown];
+  static thread_local unsigned next = 0;
+  char* const at = reinterpret_cast<char*>(component);
+  const std::type_info* type = &typeid(*component);
+  const std::ptrdiff_t top = static_cast<char*>(dynamic_cast<void*>(component)) - at;
+  for (const Known& k : known)
+    if (k.type == type && k.top == top)
+      return k.is ? reinterpret_cast<T*>(at + k.offset) : nullptr;
+  T* found = dynamic_cast<T*>(component);
+  const std::ptrdiff_t offset = found ? reinterpret_cast<char*>(found) - at : 0;
+  known[next++ % kKnown] = Known{type, top, offset, found != nullptr};
+  return found;
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
@@ -227,7 +259,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -250,7 +282,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   if (includeInactive) BuildDeferredChildren();
   for (auto& child : builtChildren()) child->GetComponentsInChildren(out, includeInactive);
 }
@@ -259,7 +291,7 @@ template <class T>
 void GameObject::GetBuiltComponentsInChildren(std::vector<T*>& out) const {
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   for (auto& child : builtChildren()) child->GetBuiltComponentsInChildren(out);
 }
 
