@@ -289,6 +289,26 @@ TEST_F(TemplateTest, CopiesWaitingOnSharedPartsEachBuildTheirOwn) {
   EXPECT_EQ(Describe(*second), expected);
 }
 
+// A child that cannot be built takes no place: the waiting parts after it land where a copy
+// built whole puts them, in the first copy and in every later one.
+TEST_F(TemplateTest, WaitingPartsAfterAChildThatFailsTakeTheirPlacesAsInAWholeCopy) {
+  constexpr const char* kBroken = R"({"name":"Unit","children":[
+    {"name":"fx","active":false,"children":[
+      {"name":"early","components":[{"type":"Image"}]},
+      {"template":"Prefabs/None"},
+      {"name":"late","components":[{"type":"Image"}]},
+      {"name":"now","components":[{"type":"Button"}]}]}]})";
+  Write("Prefabs/Broken.json", kBroken);
+  engine::LogCapture capture;
+  const std::string expected = Describe(*InstantiateTree(nlohmann::json::parse(kBroken), "whole"));
+  for (int copy = 0; copy < 2; ++copy) {
+    GameObject* lazy = Instantiate("Prefabs/Broken");
+    ASSERT_TRUE(lazy->FindPath("fx")->HasDeferredChildren());
+    EXPECT_EQ(Describe(*lazy), expected) << copy;
+  }
+  EXPECT_TRUE(capture.Contains("cannot instantiate \"Prefabs/None\""));
+}
+
 // Switching an effect on builds its waiting children and wakes them in order, as if they had
 // been there: the one playing on awake plays, the other waits for its Play.
 TEST_F(TemplateTest, ActivatingAPartWithWaitingChildrenWakesThemLikeACopyBuiltWhole) {
