@@ -46,19 +46,21 @@ void GameObject::RefreshActive(bool parentActive) {
   activeInHierarchy_ = now;
   if (changed) {
     World& world = World::Get();
-    // Copy: a callback may add components.
-    auto components = components_;
-    for (auto& c : components) {
+    // A callback may add components, which the list only ever gains at its end: those present
+    // now are the first `count`, read by index as the list may grow meanwhile.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components_[i].get();
       if (c->IsDestroyed()) continue;
       if (now) {
         if (!c->awoken_) {
-          if (world.batchDepth_ == 0) world.Awaken(c.get());
+          if (world.batchDepth_ == 0) world.Awaken(c);
         } else if (c->enabled_ && !c->enabledNotified_) {
           c->enabledNotified_ = true;
           c->OnEnable();
         }
       } else {
-        world.StopRoutinesOf(c.get());
+        world.StopRoutinesOf(c);
         if (c->enabledNotified_) {
           c->enabledNotified_ = false;
           c->OnDisable();
