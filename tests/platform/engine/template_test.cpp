@@ -309,6 +309,21 @@ TEST_F(TemplateTest, WaitingPartsAfterAChildThatFailsTakeTheirPlacesAsInAWholeCo
   EXPECT_TRUE(capture.Contains("cannot instantiate \"Prefabs/None\""));
 }
 
+// A node that includes a template whose copy already waits for parts of its own keeps them
+// when it adds children of its own: nothing of either is lost.
+TEST_F(TemplateTest, ChildrenAddedToANestedCopyKeepTheCopysOwnWaitingParts) {
+  Write("Prefabs/Inner.json", R"({"name":"Inner","active":false,"children":[
+    {"name":"a","components":[{"type":"Image"}]}]})");
+  constexpr const char* kOuter = R"({"name":"Outer","children":[
+    {"template":"Prefabs/Inner","active":false,"children":[
+      {"name":"b","components":[{"type":"Image"}]}]}]})";
+  Write("Prefabs/Outer.json", kOuter);
+  const std::string expected = Describe(*InstantiateTree(nlohmann::json::parse(kOuter), "whole"));
+  EXPECT_NE(expected.find("    a"), std::string::npos) << expected;
+  EXPECT_NE(expected.find("    b"), std::string::npos) << expected;
+  for (int copy = 0; copy < 2; ++copy) EXPECT_EQ(Describe(*Instantiate("Prefabs/Outer")), expected);
+}
+
 // Switching an effect on builds its waiting children and wakes them in order, as if they had
 // been there: the one playing on awake plays, the other waits for its Play.
 TEST_F(TemplateTest, ActivatingAPartWithWaitingChildrenWakesThemLikeACopyBuiltWhole) {
