@@ -159,24 +159,31 @@ void Skill::ScanTargets(std::vector<IAttackTarget*>& targets) {
     if (Building* live = building.get()) targets.push_back(live);
 }
 
-void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
-                            engine::Vector2 max, float reach) {
+void Skill::MonstersNear(std::vector<Monster*>& monsters, engine::Vector2 min, engine::Vector2 max,
+                         float reach) {
+  monsters.clear();
   MySceneManager* scene = MySceneManager::Instance();
-  if (!scene || !MySceneManager::spatialQueries) {
-    ScanTargets(targets);
+  if (!scene) return;
+  if (!MySceneManager::spatialQueries) {
+    for (const engine::Ref<Monster>& monster : scene->monsters)
+      if (Monster* live = monster.get()) monsters.push_back(live);
     return;
   }
-  targets.clear();
   // A touch means a distance of at most radius + reach, and so at most that on each axis;
   // the slack covers the rounding of the distance's square root.
   const float exact = reach + scene->MaxMonsterRadius();
   const float margin = exact + std::fabs(exact) * 1e-4f + 1;
+  scene->MonstersIn({min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}, monsters);
+}
+
+void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
+                            engine::Vector2 max, float reach) {
   static std::vector<Monster*> near;  // reused: scans run on the main thread, one at a time
-  near.clear();
-  scene->MonstersIn({min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}, near);
-  targets.insert(targets.end(), near.begin(), near.end());
-  for (const engine::Ref<Building>& building : scene->buildings)
-    if (Building* live = building.get()) targets.push_back(live);
+  MonstersNear(near, min, max, reach);
+  targets.assign(near.begin(), near.end());
+  if (MySceneManager* scene = MySceneManager::Instance())
+    for (const engine::Ref<Building>& building : scene->buildings)
+      if (Building* live = building.get()) targets.push_back(live);
 }
 
 bool Skill::IsTouched(IAttackTarget& target, engine::Vector2 point, float reach) {

@@ -1,5 +1,6 @@
 #include "weapons/wipe_evolution_skill.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "battlefield/attack_target.h"
@@ -25,7 +26,7 @@ void Travel(engine::GameObject* half, engine::Vector2 direction, float speed) {
 bool WipeEvolutionSkill::HalfHits(bool leftHalf, float halfX, float skillY, engine::Vector2 target,
                                   float r, float range) {
   const float w = r + range * 0.25f;
-  if (std::fabs(target.y - skillY) > w) return false;
+  if (!(std::fabs(target.y - skillY) <= w)) return false;  // a band offset that is no number misses
   const float d = target.x - halfX;
   return leftHalf ? (-w < d && d < 0) : (0 < d && d < w);
 }
@@ -43,10 +44,25 @@ void WipeEvolutionSkill::Send(Unit* sponsor) {
 }
 
 void WipeEvolutionSkill::Tick() {
-  ScanTargets(attackTargets);
   const engine::Vector2 center = Position();
   engine::GameObject* leftHalf = LeftShown() ? left.get() : nullptr;
   engine::GameObject* rightHalf = RightShown() ? right.get() : nullptr;
+  // A shown half reaches r + Range / 4 along each axis from its place on the skill's line; the
+  // halves do not move during the tick. A place that is not a number touches nothing.
+  engine::Vector2 low{0, 0}, high{0, 0};
+  bool placed = false;
+  for (engine::GameObject* half : {leftHalf, rightHalf}) {
+    if (!half) continue;
+    const float halfX = half->rect.anchoredPosition.x + center.x;
+    if (!std::isfinite(halfX) || !std::isfinite(center.y)) continue;
+    low = {placed ? std::min(low.x, halfX) : halfX, center.y};
+    high = {placed ? std::max(high.x, halfX) : halfX, center.y};
+    placed = true;
+  }
+  if (placed)
+    ScanTargetsNear(attackTargets, low, high, Range * 0.25f);
+  else
+    attackTargets.clear();
   for (IAttackTarget* target : attackTargets) {
     if (!target->GetUiTransform()) continue;
     const std::string& key = target->GetObjKey();

@@ -61,6 +61,14 @@ TEST_P(WeaponPlayTest, PlaysTheSameWithTheGridAsWithFullScans) {
     ASSERT_NE(monster, nullptr);
     crowd.push_back(monster->RefAs<dispeller::Monster>());
   }
+  // A tight pack, where the areas' edges cut through.
+  for (int i = 0; i < 25; ++i) {
+    dispeller::Monster* monster = MonsterAt(
+        {120.0f + 35.0f * static_cast<float>(i % 5), -260.0f + 35.0f * static_cast<float>(i / 5)},
+        25);
+    ASSERT_NE(monster, nullptr);
+    crowd.push_back(monster->RefAs<dispeller::Monster>());
+  }
   // A row on the line the knife flies along (left of the shoot centre, before the hero moves).
   for (int i = 0; i < 4; ++i) {
     dispeller::Monster* monster = MonsterAt({-150.0f - 90.0f * static_cast<float>(i), 45.0f + 5.0f * static_cast<float>(i)});
