@@ -1,8 +1,5 @@
 #include "weapons/dart_skill.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "battlefield/attack_target.h"
 #include "battlefield/projectile_motion.h"
 #include "platform/engine/game_object.h"
@@ -48,24 +45,12 @@ void DartSkill::Tick() {
   if (DeactivateFirstOffScreen(*this, Darts)) return;
   // Darts do not move during the tick and a hit leaves them flying, so the active ones bound
   // every contact of the tick.
-  engine::Vector2 low{0, 0}, high{0, 0};
-  bool placed = false;
+  ContactArea area;
   for (const engine::Ref<engine::GameObject>& dart : Darts) {
     engine::GameObject* object = dart.get();
-    if (!object || !object->activeSelf()) continue;
-    // A position that is not a number touches nothing, so it does not widen the scan.
-    const engine::Vector2 at = ProjectilePosition(object);
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-    if (!placed) low = high = at;
-    placed = true;
-    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    if (object && object->activeSelf()) area.Add(ProjectilePosition(object));
   }
-  if (!placed) {
-    attackTargets.clear();
-    return;
-  }
-  ScanTargetsNear(attackTargets, low, high, Range);
+  ScanTargetsNear(attackTargets, area, Range);
   for (IAttackTarget* target : attackTargets) {
     for (const engine::Ref<engine::GameObject>& dart : Darts) {
       engine::GameObject* object = dart.get();

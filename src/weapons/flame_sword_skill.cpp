@@ -1,8 +1,5 @@
 #include "weapons/flame_sword_skill.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "audio/audio_manager.h"
 #include "battlefield/attack_target.h"
 #include "battlefield/projectile_motion.h"
@@ -57,8 +54,7 @@ void FlameSwordSkill::Tick() {
   // armed now can hit in this tick (nothing re-arms a ball or shows it again), and a hit may
   // disarm one, so whether the ball and its part are still active is read again at every hit.
   armedParts_.clear();
-  engine::Vector2 low{0, 0}, high{0, 0};
-  bool placed = false;
+  ContactArea area;
   for (const engine::Ref<engine::GameObject>& fireBallRef : FireBalls) {
     engine::GameObject* fireBall = fireBallRef.get();
     if (!fireBall || !fireBall->activeSelf()) continue;
@@ -66,18 +62,9 @@ void FlameSwordSkill::Tick() {
     if (!armed || !armed->activeSelf()) continue;
     const engine::Vector2 at = ProjectilePosition(fireBall);
     armedParts_.push_back({fireBallRef, armed->ref(), at});
-    // A position that is not a number touches nothing, so it does not widen the scan.
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-    if (!placed) low = high = at;
-    placed = true;
-    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    area.Add(at);
   }
-  if (!placed) {
-    attackTargets.clear();
-    return;
-  }
-  ScanTargetsNear(attackTargets, low, high, Range);
+  ScanTargetsNear(attackTargets, area, Range);
   for (IAttackTarget* target : attackTargets) {
     // The target is read once: nothing changes it before its first hit here, and that hit
     // locks it for the rest of the tick.

@@ -1,7 +1,6 @@
 #include "weapons/skill.h"
 
-#include <cmath>
-
+#include <algorithm>
 #include <cmath>
 
 #include "battlefield/attack_target.h"
@@ -184,6 +183,22 @@ void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector
   if (MySceneManager* scene = MySceneManager::Instance())
     for (const engine::Ref<Building>& building : scene->buildings)
       if (Building* live = building.get()) targets.push_back(live);
+}
+
+void Skill::ContactArea::Add(engine::Vector2 at) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+  if (empty) low = high = at;
+  empty = false;
+  low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+  high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+}
+
+void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, const ContactArea& area,
+                            float reach) {
+  if (area.empty)
+    targets.clear();
+  else
+    ScanTargetsNear(targets, area.low, area.high, reach);
 }
 
 bool Skill::IsTouched(IAttackTarget& target, engine::Vector2 point, float reach) {

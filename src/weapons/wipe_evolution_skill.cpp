@@ -1,6 +1,5 @@
 #include "weapons/wipe_evolution_skill.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "battlefield/attack_target.h"
@@ -48,21 +47,11 @@ void WipeEvolutionSkill::Tick() {
   engine::GameObject* leftHalf = LeftShown() ? left.get() : nullptr;
   engine::GameObject* rightHalf = RightShown() ? right.get() : nullptr;
   // A shown half reaches r + Range / 4 along each axis from its place on the skill's line; the
-  // halves do not move during the tick. A place that is not a number touches nothing.
-  engine::Vector2 low{0, 0}, high{0, 0};
-  bool placed = false;
-  for (engine::GameObject* half : {leftHalf, rightHalf}) {
-    if (!half) continue;
-    const float halfX = half->rect.anchoredPosition.x + center.x;
-    if (!std::isfinite(halfX) || !std::isfinite(center.y)) continue;
-    low = {placed ? std::min(low.x, halfX) : halfX, center.y};
-    high = {placed ? std::max(high.x, halfX) : halfX, center.y};
-    placed = true;
-  }
-  if (placed)
-    ScanTargetsNear(attackTargets, low, high, Range * 0.25f);
-  else
-    attackTargets.clear();
+  // halves do not move during the tick.
+  ContactArea area;
+  for (engine::GameObject* half : {leftHalf, rightHalf})
+    if (half) area.Add({half->rect.anchoredPosition.x + center.x, center.y});
+  ScanTargetsNear(attackTargets, area, Range * 0.25f);
   for (IAttackTarget* target : attackTargets) {
     if (!target->GetUiTransform()) continue;
     const std::string& key = target->GetObjKey();
