@@ -52,29 +52,24 @@ TEST_P(WeaponPlayTest, FiresForSecondsWithoutAnyFailureLine) {
 TEST_P(WeaponPlayTest, PlaysTheSameWithTheGridAsWithFullScans) {
   const auto [type, evolved] = GetParam();
   std::vector<engine::Ref<dispeller::Monster>> crowd;
+  auto place = [&](float x, float y, float radius) {
+    if (dispeller::Monster* monster = MonsterAt({x, y}, radius))
+      crowd.push_back(monster->RefAs<dispeller::Monster>());
+  };
   // A spiral of monsters from close by to far off, some beyond any weapon's reach.
   for (int i = 0; i < 48; ++i) {
     const float angle = static_cast<float>(i) * 0.9f;
     const float distance = 60.0f + 25.0f * static_cast<float>(i);
-    dispeller::Monster* monster = MonsterAt(
-        {distance * std::cos(angle), distance * std::sin(angle)}, i % 3 == 0 ? 60.0f : 30.0f);
-    ASSERT_NE(monster, nullptr);
-    crowd.push_back(monster->RefAs<dispeller::Monster>());
+    place(distance * std::cos(angle), distance * std::sin(angle), i % 3 == 0 ? 60.0f : 30.0f);
   }
   // A tight pack, where the areas' edges cut through.
-  for (int i = 0; i < 25; ++i) {
-    dispeller::Monster* monster = MonsterAt(
-        {120.0f + 35.0f * static_cast<float>(i % 5), -260.0f + 35.0f * static_cast<float>(i / 5)},
-        25);
-    ASSERT_NE(monster, nullptr);
-    crowd.push_back(monster->RefAs<dispeller::Monster>());
-  }
+  for (int i = 0; i < 25; ++i)
+    place(120.0f + 35.0f * static_cast<float>(i % 5), -260.0f + 35.0f * static_cast<float>(i / 5),
+          25);
   // A row on the line the knife flies along (left of the shoot centre, before the hero moves).
-  for (int i = 0; i < 4; ++i) {
-    dispeller::Monster* monster = MonsterAt({-150.0f - 90.0f * static_cast<float>(i), 45.0f + 5.0f * static_cast<float>(i)});
-    ASSERT_NE(monster, nullptr);
-    crowd.push_back(monster->RefAs<dispeller::Monster>());
-  }
+  for (int i = 0; i < 4; ++i)
+    place(-150.0f - 90.0f * static_cast<float>(i), 45.0f + 5.0f * static_cast<float>(i), 41);
+  ASSERT_EQ(crowd.size(), 77u);
   auto play = [&, type = type, evolved = evolved](bool spatial) {
     dispeller::MySceneManager::spatialQueries = spatial;
     std::vector<std::string> steps;
