@@ -249,7 +249,7 @@ TEST_F(MonsterTest, KillingHitPushesFiftyUnitsAwayFromTheSkillCountsTheKillAndLe
   Frames(1, 0.05f);
   EXPECT_FLOAT_EQ(PositionOf(monster).x, 150);
   EXPECT_EQ(PositionOf(monster).y, 0);
-  EXPECT_TRUE(monster->death->activeSelf());
+  EXPECT_TRUE(monster->gameObject()->FindChild("death")->activeSelf());
 
   // Further hits on the dying monster change nothing.
   monster->Attacked(skill, 7);
@@ -308,12 +308,12 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   EXPECT_TRUE(monster->image->flatTint);
   EXPECT_EQ(monster->image->tintColor, frost);
   EXPECT_EQ(animator->speed, 0);
-  EXPECT_FALSE(monster->death->activeSelf());
+  EXPECT_FALSE(monster->gameObject()->FindChild("death")->activeSelf());
 
   monster->CancelFrozenAni();
   monster->isBeFrozen = false;
   EXPECT_FALSE(monster->image->flatTint);
-  EXPECT_TRUE(monster->death->activeSelf());
+  EXPECT_TRUE(monster->gameObject()->FindChild("death")->activeSelf());
   Steps(7);
   EXPECT_FALSE(object.IsValid());
 }
