@@ -311,10 +311,15 @@ void Monster::DropLoot() {
 void Monster::StartDeathEffect() {
   if (deathEffectStarted_) return;
   deathEffectStarted_ = true;
-  StartCoroutine(DeathEffect());
+  // As a routine of this component would: nothing for a destroyed one.
+  if (IsDestroyed()) return;
+  ShowDeathEffect();
+  deathEndPending_ = true;
+  MySceneManager* scene = MySceneManager::Instance();
+  if (!scene || !scene->EndDeathEffectLater(*this, kDeathEffectTime)) StartCoroutine(DeathEffectEnd());
 }
 
-engine::Routine Monster::DeathEffect() {
+void Monster::ShowDeathEffect() {
   SetWhite(false, engine::Color::white());
   engine::GameObject* object = gameObject();
   if (engine::Image* picture = image.get()) engine::Tweens::Fade(picture, 0, kPictureFadeTime);
@@ -323,16 +328,23 @@ engine::Routine Monster::DeathEffect() {
   AudioManager::Instance().PlaySound("MonsterDead");
   // Looked up only now: the effect's parts are built on first need, which for most monsters is
   // never.
-  engine::GameObject* effect = engine::PartAt(object, "death");
-  const engine::Ref<engine::GameObject> death = effect ? effect->ref() : nullptr;
-  if (effect) {
+  if (engine::GameObject* effect = engine::PartAt(object, "death")) {
     effect->SetActive(true);
     if (engine::GameObject* first = effect->GetChild(0))
       if (auto* particles = first->GetComponent<engine::ParticleSystem>()) particles->Play();
   }
+}
+
+engine::Routine Monster::DeathEffectEnd() {
   co_await engine::WaitSeconds(kDeathEffectTime);
-  if (engine::GameObject* still = death.get()) still->SetActive(false);
-  engine::GameObject::Destroy(gameObject());
+  EndDeathEffect();
+}
+
+void Monster::EndDeathEffect() {
+  deathEndPending_ = false;
+  engine::GameObject* object = gameObject();
+  if (engine::GameObject* effect = object->FindChild("death")) effect->SetActive(false);
+  engine::GameObject::Destroy(object);
 }
 
 void Monster::Dispose(bool dispose) {
@@ -367,6 +379,8 @@ engine::Vector2 Monster::GetCenterPosition() const {
   engine::GameObject* object = gameObject();
   return object ? object->rect.anchoredPosition : engine::Vector2{0, 0};
 }
+
+void Monster::OnDisable() { deathEndPending_ = false; }
 
 void Monster::OnDestroy() {
   StopMove();

@@ -142,13 +142,24 @@ class Monster final : public Unit, public IAttackTarget {
   float GetMaterialRadius() const override { return Props().MaterialRadius; }
   engine::Vector2 GetCenterPosition() const override;
 
+  /// The second step of the death effect, `kDeathEffectTime` engine seconds after the first:
+  /// the child "death" hides and the object is destroyed.
+  void EndDeathEffect();
+  /// True from the death effect's start until its end, unless the object went inactive first
+  /// (as that stops the monster's routines, it stops the wait for the end too).
+  bool DeathEndPending() const { return deathEndPending_; }
+
   /// Applies the display size again once the monster is on the map (placing resets the scale).
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   engine::Routine AttackedAni(engine::Vector2 target, bool keepMoving);
-  engine::Routine DeathEffect();
+  /// The first step of the death effect.
+  void ShowDeathEffect();
+  /// The wait for the end on this monster's own routine, where the battlefield takes none.
+  engine::Routine DeathEffectEnd();
   void StartDeathEffect();
   void SetWhite(bool on, engine::Color color);
   void SetAnimatorSpeed(float speed);
@@ -184,6 +195,7 @@ class Monster final : public Unit, public IAttackTarget {
   engine::Ref<engine::SpriteAnimator> animator_;
   std::unique_ptr<RareParts> rare_;
   bool deathEffectStarted_ = false;
+  bool deathEndPending_ = false;
 };
 
 }  // namespace dispeller
