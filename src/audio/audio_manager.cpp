@@ -80,9 +80,7 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
 
 double AudioManager::TimedEffect::GoneAt() const { return start + length + kLinger; }
 
-double AudioManager::TimedEffect::NextDue() const {
-  return completed ? GoneAt() : start + length;
-}
+double AudioManager::TimedEffect::NextDue() const { return completed ? GoneAt() : start + length; }
 
 void AudioManager::Tick() {
   const double now = engine::Time::time;

@@ -203,17 +203,17 @@ void Monster::Fly(engine::Vector2 dir) {
   if (ActiveManager* scheduler = ActiveManager::Instance()) {
     engine::Ref<Monster> self = RefAs<Monster>();
     rare.FlyFunc = {scheduler, scheduler->JoinPerFrame(
-                              [self, dir] {
-                                Monster* monster = self.get();
-                                if (!monster) return;
-                                MonsterMove* move = monster->monsterMove.get();
-                                MonsterMove::TryContactHit(
-                                    monster, move ? move->charactor.get() : nullptr,
-                                    monster->rare_->flyLastAttackTime);
-                                monster->Move(dir);
-                                monster->CheckOutScreen();
-                              },
-                              ActiveType::GetHurt)};
+                                   [self, dir] {
+                                     Monster* monster = self.get();
+                                     if (!monster) return;
+                                     MonsterMove* move = monster->monsterMove.get();
+                                     MonsterMove::TryContactHit(
+                                         monster, move ? move->charactor.get() : nullptr,
+                                         monster->rare_->flyLastAttackTime);
+                                     monster->Move(dir);
+                                     monster->CheckOutScreen();
+                                   },
+                                   ActiveType::GetHurt)};
   }
   // A random point of the state's first second, so a pack does not flap in step. (The engine
   // has no colliders, so there is none to disable.)
@@ -316,7 +316,8 @@ void Monster::StartDeathEffect() {
   ShowDeathEffect();
   deathEndPending_ = true;
   MySceneManager* scene = MySceneManager::Instance();
-  if (!scene || !scene->EndDeathEffectLater(*this, kDeathEffectTime)) StartCoroutine(DeathEffectEnd());
+  if (!scene || !scene->EndDeathEffectLater(*this, kDeathEffectTime))
+    StartCoroutine(DeathEffectEnd());
 }
 
 void Monster::ShowDeathEffect() {
@@ -343,6 +344,7 @@ engine::Routine Monster::DeathEffectEnd() {
 void Monster::EndDeathEffect() {
   deathEndPending_ = false;
   engine::GameObject* object = gameObject();
+  if (!object) return;
   if (engine::GameObject* effect = object->FindChild("death")) effect->SetActive(false);
   engine::GameObject::Destroy(object);
 }

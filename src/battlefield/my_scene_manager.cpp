@@ -91,8 +91,8 @@ void MySceneManager::OnEnable() { StartCoroutine(DeathEffectEnds()); }
 bool MySceneManager::EndDeathEffectLater(Monster& monster, float seconds) {
   if (!isActiveAndEnabled()) return false;
   // The same sum as a routine's wait of `seconds`.
-  deathEnds_.push_back({monster.RefAs<Monster>(), engine::Time::frameCount + 1,
-                        engine::Time::time + seconds});
+  deathEnds_.push_back(
+      {monster.RefAs<Monster>(), engine::Time::frameCount + 1, engine::Time::time + seconds});
   return true;
 }
 

@@ -1,8 +1,8 @@
 #include "battlefield/monster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -329,7 +329,8 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   EXPECT_FALSE(object.IsValid());
 }
 
-TEST_F(MonsterTest, DeathEffectEndsInTheFrameARoutineWaitingItsTimeResumesInAndNotAfterDeactivation) {
+TEST_F(MonsterTest,
+       DeathEffectEndsInTheFrameARoutineWaitingItsTimeResumesInAndNotAfterDeactivation) {
   // Frame times that divide the wait, overshoot it, fall a rounding short of it, or exceed it.
   for (const float dt : {1 / 60.0f, 0.1f, 0.3f, 0.25f, std::nextafter(0.25f, 0.0f), 2.0f}) {
     SCOPED_TRACE(dt);
