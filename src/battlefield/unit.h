@@ -4,6 +4,7 @@
 #include <string>
 
 #include "battlefield/unit_prop.h"
+#include "frame/shared_text.h"
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
 
@@ -32,7 +33,7 @@ class Unit : public engine::Component {
   ~Unit() override;
 
   /// Row key of the unit's data: the hero's key in table "charactor", or the monster's template.
-  std::string unitKey;
+  SharedText unitKey;
   /// Identity on the battlefield (decimal text of the battlefield's object counter; empty for
   /// the hero).
   std::string objKey;

@@ -2,6 +2,8 @@
 #include <cstdint>
 #include <string>
 
+#include "frame/shared_text.h"
+
 namespace dispeller {
 
 /// The property record of a unit on the battlefield (hero or monster).
@@ -19,9 +21,9 @@ class UnitProp {
   virtual ~UnitProp() = default;
 
   /// Display or template name.
-  std::string Name;
+  SharedText Name;
   /// Monster family and tier: "normal_", "fly_", "flyBig_", "flyStrong_" or "boss_" + tier.
-  std::string GenerateName;
+  SharedText GenerateName;
   /// Not read by any rule; the hero's regeneration comes from `PlayerProperty::HA()`.
   float HA = 0;
   /// Contact damage dealt by a monster, in hit points.

@@ -17,8 +17,7 @@ ActiveHandle::ActiveHandle(ActiveManager* scheduler, std::string key) {
     key_ = 0;
     return;
   }
-  scheduler_ = scheduler->RefAs<ActiveManager>();
-  run_ = scheduler->RunNumber();
+  stamp_ = RunStamp<ActiveManager>::Of(*scheduler);
 }
 
 ActiveHandle ActiveHandle::Adopt(std::string key) {
@@ -26,15 +25,14 @@ ActiveHandle ActiveHandle::Adopt(std::string key) {
 }
 
 ActiveHandle::ActiveHandle(ActiveHandle&& other) noexcept
-    : scheduler_(std::move(other.scheduler_)), run_(other.run_), key_(other.key_) {
+    : stamp_(other.stamp_), key_(other.key_) {
   other.Release();
 }
 
 ActiveHandle& ActiveHandle::operator=(ActiveHandle&& other) noexcept {
   if (this != &other) {
     Remove();
-    scheduler_ = std::move(other.scheduler_);
-    run_ = other.run_;
+    stamp_ = other.stamp_;
     key_ = other.key_;
     other.Release();
   }
@@ -42,8 +40,7 @@ ActiveHandle& ActiveHandle::operator=(ActiveHandle&& other) noexcept {
 }
 
 ActiveManager* ActiveHandle::Scheduler() const {
-  ActiveManager* scheduler = scheduler_.get();
-  return scheduler && scheduler->RunNumber() == run_ ? scheduler : nullptr;
+  return RunStamp<ActiveManager>::Resolve(stamp_);
 }
 
 std::string ActiveHandle::key() const { return Scheduler() ? std::to_string(key_) : std::string(); }
@@ -64,8 +61,7 @@ void ActiveHandle::Remove() {
 }
 
 void ActiveHandle::Release() {
-  scheduler_.Reset();
-  run_ = 0;
+  stamp_ = 0;
   key_ = 0;
 }
 
@@ -87,16 +83,15 @@ ActiveSelf::ActiveSelf() : bound_(std::make_shared<Bound>()) {}
 
 void ActiveSelf::Bind(const ActiveHandle& handle) const {
   if (handle.IsValid()) {
-    *bound_ = {handle.scheduler_, handle.run_, std::to_string(handle.key_)};
+    *bound_ = {handle.stamp_, handle.key_};
   } else {
     *bound_ = {};
   }
 }
 
 void ActiveSelf::End() const {
-  ActiveManager* scheduler = bound_->scheduler.get();
-  if (!scheduler || bound_->key.empty() || scheduler->RunNumber() != bound_->run) return;
-  scheduler->RemoveActive(bound_->key);
+  if (ActiveManager* scheduler = RunStamp<ActiveManager>::Resolve(bound_->stamp))
+    scheduler->RemoveActive(std::to_string(bound_->key));
 }
 
 }  // namespace dispeller

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "frame/active_manager.h"
-#include "platform/engine/ref.h"
+#include "frame/run_stamp.h"
 
 namespace dispeller {
 
@@ -50,8 +50,8 @@ class ActiveHandle {
   friend class ActiveSelf;
   ActiveManager* Scheduler() const;
 
-  engine::Ref<ActiveManager> scheduler_;  // empty: no key held
-  uint64_t run_ = 0;
+  /// The scheduler and run the key was made in; 0: no key held.
+  uint64_t stamp_ = 0;
   /// The key's number: the scheduler's keys are the decimal texts of a counter, and a number
   /// takes a quarter of the room of a text (many thousands of handles live at once).
   uint64_t key_ = 0;
@@ -76,9 +76,8 @@ class ActiveSelf {
 
  private:
   struct Bound {
-    engine::Ref<ActiveManager> scheduler;
-    uint64_t run = 0;
-    std::string key;
+    uint64_t stamp = 0;  // 0: not bound
+    uint64_t key = 0;
   };
   std::shared_ptr<Bound> bound_;
 };

@@ -1,56 +1,55 @@
 #include "frame/update_func_handle.h"
 
+#include <charconv>
 #include <utility>
 
 namespace dispeller {
 
-namespace {
-const std::string kNoKey;
-}
-
 UpdateFuncHandle UpdateFuncHandle::Add(UpdateManager* registry, UpdateManager::Func func) {
   UpdateFuncHandle handle;
   if (!registry) return handle;
-  handle.registry_ = registry->RefAs<UpdateManager>();
-  handle.run_ = registry->RunNumber();
-  handle.key_ = registry->AddUpdateFunc(std::move(func));
+  const std::string key = registry->AddUpdateFunc(std::move(func));
+  // The registry's keys are the decimal texts of its counter, so the number alone names one.
+  const char* end = key.data() + key.size();
+  auto [stop, error] = std::from_chars(key.data(), end, handle.key_);
+  if (key.empty() || error != std::errc() || stop != end) {
+    registry->RemoveUpdateFunc(key);
+    handle.key_ = 0;
+    return handle;
+  }
+  handle.stamp_ = RunStamp<UpdateManager>::Of(*registry);
   return handle;
 }
 
 UpdateFuncHandle::UpdateFuncHandle(UpdateFuncHandle&& other) noexcept
-    : registry_(std::move(other.registry_)), run_(other.run_), key_(std::move(other.key_)) {
+    : stamp_(other.stamp_), key_(other.key_) {
   other.Release();
 }
 
 UpdateFuncHandle& UpdateFuncHandle::operator=(UpdateFuncHandle&& other) noexcept {
   if (this != &other) {
     Remove();
-    registry_ = std::move(other.registry_);
-    run_ = other.run_;
-    key_ = std::move(other.key_);
+    stamp_ = other.stamp_;
+    key_ = other.key_;
     other.Release();
   }
   return *this;
 }
 
-UpdateManager* UpdateFuncHandle::Registry() const {
-  UpdateManager* registry = registry_.get();
-  return registry && !key_.empty() && registry->RunNumber() == run_ ? registry : nullptr;
-}
+UpdateManager* UpdateFuncHandle::Registry() const { return RunStamp<UpdateManager>::Resolve(stamp_); }
 
-const std::string& UpdateFuncHandle::key() const { return Registry() ? key_ : kNoKey; }
+std::string UpdateFuncHandle::key() const { return Registry() ? std::to_string(key_) : std::string(); }
 
 void UpdateFuncHandle::Remove() {
   UpdateManager* registry = Registry();
-  std::string key = std::move(key_);
+  const uint64_t key = key_;
   Release();
-  if (registry) registry->RemoveUpdateFunc(key);
+  if (registry) registry->RemoveUpdateFunc(std::to_string(key));
 }
 
 void UpdateFuncHandle::Release() {
-  registry_.Reset();
-  run_ = 0;
-  key_.clear();
+  stamp_ = 0;
+  key_ = 0;
 }
 
 }  // namespace dispeller

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "frame/update_manager.h"
-#include "platform/engine/ref.h"
+#include "frame/run_stamp.h"
 
 namespace dispeller {
 
@@ -25,7 +25,7 @@ class UpdateFuncHandle {
   ~UpdateFuncHandle() { Remove(); }
 
   /// The key while the handle holds one of the registry's current run; empty otherwise.
-  const std::string& key() const;
+  std::string key() const;
   bool IsValid() const { return Registry() != nullptr; }
   explicit operator bool() const { return IsValid(); }
 
@@ -37,9 +37,10 @@ class UpdateFuncHandle {
  private:
   UpdateManager* Registry() const;
 
-  engine::Ref<UpdateManager> registry_;
-  uint64_t run_ = 0;
-  std::string key_;
+  /// The registry and run the key was made in; 0: no key held.
+  uint64_t stamp_ = 0;
+  /// The key's number (the registry's keys are the decimal texts of a counter).
+  uint64_t key_ = 0;
 };
 
 }  // namespace dispeller

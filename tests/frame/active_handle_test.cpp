@@ -67,6 +67,30 @@ TEST_F(ActiveHandleTest, AHandleFromAnEndedRunLeavesTheNewRunsEntryWithTheSameKe
   EXPECT_EQ(old, 0);
 }
 
+TEST_F(ActiveHandleTest, AHandleOfAGoneSchedulerLeavesTheNextSchedulersSameKeyAlone) {
+  // Both schedulers are in their first run and hand out "0": only the scheduler tells them apart.
+  int old = 0, fresh = 0;
+  auto stale = std::make_unique<ActiveHandle>(Counting(old));
+  ActiveSelf staleSelf;
+  staleSelf.Bind(*stale);
+  engine::GameObject::Destroy(scheduler->gameObject());
+  EXPECT_FALSE(stale->IsValid());
+  Steps(1);  // the old scheduler's memory goes at the end of the frame
+
+  scheduler = MakeScheduler();
+  scheduler->StartUpdate();
+  ActiveHandle current = Counting(fresh);
+  ASSERT_EQ(current.key(), "0");
+  EXPECT_FALSE(stale->IsValid());
+  EXPECT_EQ(stale->Get(), nullptr);
+  staleSelf.End();
+  stale.reset();  // would have removed the new scheduler's "0"
+  Steps(2);
+  EXPECT_EQ(fresh, 2);
+  EXPECT_EQ(old, 0);
+  EXPECT_TRUE(current.IsValid());
+}
+
 TEST_F(ActiveHandleTest, AnActionEndsItsOwnEntryAndNothingAfterItsRun) {
   int runs = 0;
   ActiveSelf self;
