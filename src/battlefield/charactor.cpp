@@ -92,7 +92,7 @@ bool TableBool(const std::string& key, const char* column) {
 
 }  // namespace
 
-Charactor::Charactor() : Unit(std::make_unique<CharactorProp>()) {}
+Charactor::Charactor() = default;
 
 Charactor::~Charactor() = default;
 

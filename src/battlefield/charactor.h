@@ -139,8 +139,8 @@ class Charactor : public Unit {
   /// False while the hurt sound plays.
   bool isHurtSoundOver = true;
 
-  CharactorProp& Props() override { return PropsAs<CharactorProp>(); }
-  const CharactorProp& Props() const override { return PropsAs<CharactorProp>(); }
+  CharactorProp& Props() override { return props_; }
+  const CharactorProp& Props() const override { return props_; }
 
   /// Finds the parts, joins the three pickup routines (lane `Pick`) and the regeneration
   /// (lane `Charactor`), registers the "GetHurt" listener and installs the hero hooks.
@@ -236,6 +236,7 @@ class Charactor : public Unit {
   void CollectDropItem(engine::GameObject* item);
   void RemoveRoutines();
 
+  CharactorProp props_;
   size_t frameIndex_ = 0;
   float lastFrameTime_ = 0;
   /// The final death's deactivation is under way.

@@ -37,7 +37,7 @@ constexpr const char* kHealthBarName = "BossHealthBar(Clone)";
 
 }  // namespace
 
-Monster::Monster() : Unit(nullptr) {}
+Monster::Monster() = default;
 
 Monster::~Monster() = default;
 

@@ -56,20 +56,27 @@ class Monster final : public Unit, public IAttackTarget {
   static constexpr int kBossCoinsMax = 6;
   /// Font size of the damage numbers.
   static constexpr int kDamageFontSize = 30;
+  /// Off-screen margin in screen pixels for removing a flying monster.
+  static constexpr float side = 500;
 
   Monster();
   ~Monster() override;
 
   /// The pending end of a frost effect (a one-shot); the frost weapon sets and replaces it.
   ActiveHandle& frostArrowFunc() { return Rare().frostArrowFunc; }
-  /// Off-screen margin in screen pixels for removing a flying monster.
-  float side = 500;
   /// True while the walking animation plays.
   bool moving = false;
   /// True for a flying monster.
   bool isFlying = false;
   /// True while a frost effect holds the monster (set and cleared by the frost weapon).
   bool isBeFrozen = false;
+
+ private:
+  // Beside the flags above, so that all five share one word of the object.
+  bool deathEffectStarted_ = false;
+  bool deathEndPending_ = false;
+
+ public:
   /// The picture's anchored position in the template (mirrored in x when facing right).
   engine::Vector2 ImagePos{0, 0};
   /// The running hit-animation routine; invalid when none runs.
@@ -194,8 +201,6 @@ class Monster final : public Unit, public IAttackTarget {
   MonsterProp props_;
   engine::Ref<engine::SpriteAnimator> animator_;
   std::unique_ptr<RareParts> rare_;
-  bool deathEffectStarted_ = false;
-  bool deathEndPending_ = false;
 };
 
 }  // namespace dispeller

@@ -5,11 +5,6 @@
 
 namespace dispeller {
 
-Unit::Unit() : props_(std::make_unique<UnitProp>()) {}
-
-Unit::Unit(std::unique_ptr<UnitProp> props)
-    : props_(props ? std::move(props) : std::make_unique<UnitProp>()) {}
-
 Unit::~Unit() = default;
 
 void Unit::Move(engine::Vector2 dirction) {

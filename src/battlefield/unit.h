@@ -1,6 +1,4 @@
 #pragma once
-#include <cstddef>
-#include <memory>
 #include <string>
 
 #include "battlefield/unit_prop.h"
@@ -13,23 +11,22 @@ namespace dispeller {
 /// A unit that moves and fights on the battlefield: base of the hero (`Charactor`) and of the
 /// monsters (`Monster`). A component on the unit's scene object; it lives as long as that object.
 ///
-/// Properties: `Props()` is virtual with covariant returns. A subclass passes its record type to
-/// the protected constructor and overrides `Props()` to return that type:
+/// Properties: `Props()` is virtual with covariant returns. Each subclass keeps its record as a
+/// member of its own type and returns it from both overrides, so a unit and its record are one
+/// allocation:
 ///
 ///   class Charactor : public Unit {
 ///    public:
-///     Charactor() : Unit(std::make_unique<CharactorProp>()) {}
-///     CharactorProp& Props() override { return PropsAs<CharactorProp>(); }
-///     const CharactorProp& Props() const override { return PropsAs<CharactorProp>(); }
+///     CharactorProp& Props() override { return props_; }
+///     const CharactorProp& Props() const override { return props_; }
+///    private:
+///     CharactorProp props_;
 ///   };
 ///
 /// Through a `Unit&` callers see a `UnitProp&`; through a `Charactor&` a `CharactorProp&`.
-/// A subclass made in great numbers (`Monster`) keeps its record as a member instead, passes
-/// null and returns the member from both overrides, sparing an allocation per unit.
 class Unit : public engine::Component {
  public:
-  /// A unit with a plain `UnitProp` record.
-  Unit();
+  Unit() = default;
   ~Unit() override;
 
   /// Row key of the unit's data: the hero's key in table "charactor", or the monster's template.
@@ -45,8 +42,8 @@ class Unit : public engine::Component {
   /// True once the unit has died or is dying (the hero also while it lies fake-dead).
   bool isDeadly = false;
 
-  virtual UnitProp& Props() { return *props_; }
-  virtual const UnitProp& Props() const { return *props_; }
+  virtual UnitProp& Props() = 0;
+  virtual const UnitProp& Props() const = 0;
 
   /// Shortcut for `Props().Size`.
   float Size() const { return Props().Size; }
@@ -65,25 +62,6 @@ class Unit : public engine::Component {
   virtual void Attacked(engine::Component* item, float attackLength) = 0;
   virtual void Dispose() = 0;
 
- protected:
-  /// For subclasses with an extended record; `props` must not be null.
-  explicit Unit(std::unique_ptr<UnitProp> props);
-  /// For a subclass that keeps its record itself and overrides both `Props()`; nothing here
-  /// reads a record then.
-  explicit Unit(std::nullptr_t) {}
-
-  /// The record as the type the subclass gave to the constructor.
-  template <class P>
-  P& PropsAs() {
-    return static_cast<P&>(*props_);
-  }
-  template <class P>
-  const P& PropsAs() const {
-    return static_cast<const P&>(*props_);
-  }
-
- private:
-  std::unique_ptr<UnitProp> props_;
 };
 
 }  // namespace dispeller

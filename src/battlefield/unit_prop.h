@@ -16,10 +16,10 @@ namespace dispeller {
 ///
 /// Hit points are never below 0 and never above the maximum. A write of a value that is not a
 /// finite number is refused with an error line and changes nothing.
+///
+/// Not polymorphic: every unit keeps its record as a member of the record's own type.
 class UnitProp {
  public:
-  virtual ~UnitProp() = default;
-
   /// Display or template name.
   SharedText Name;
   /// Monster family and tier: "normal_", "fly_", "flyBig_", "flyStrong_" or "boss_" + tier.

@@ -137,9 +137,8 @@ namespace {
 // The smallest concrete unit, carrying the hero's record type.
 class ProbeUnit : public dispeller::Unit {
  public:
-  ProbeUnit() : Unit(std::make_unique<CharactorProp>()) {}
-  CharactorProp& Props() override { return PropsAs<CharactorProp>(); }
-  const CharactorProp& Props() const override { return PropsAs<CharactorProp>(); }
+  CharactorProp& Props() override { return props; }
+  const CharactorProp& Props() const override { return props; }
   void Init() override {}
   void InitInfo(const std::string&, const std::string&) override {}
   void Dead() override {}
@@ -147,6 +146,9 @@ class ProbeUnit : public dispeller::Unit {
   void Revive() override {}
   void Attacked(engine::Component*, float) override {}
   void Dispose() override {}
+
+ private:
+  CharactorProp props;
 };
 
 class UnitMoveTest : public TestWorld {
