@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
 
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -33,7 +34,7 @@ void ParticleSystem::Stop() {
   emitting_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { count_ = 0; }
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
@@ -60,37 +61,99 @@ float ParticleSystem::Pick(FloatRange range) {
   return range.max > range.min ? range.min + (range.max - range.min) * Next01() : range.min;
 }
 
+void ParticleSystem::Reserve(size_t count) {
+  if (count <= capacity_) return;
+  const size_t capacity = (std::max(count, capacity_ * 2) + kLanes - 1) / kLanes * kLanes;
+  std::vector<float> buffer(kColumns * capacity);
+  for (size_t column = 0; column < kColumns; ++column)
+    std::copy_n(buffer_.data() + column * capacity_, count_, buffer.data() + column * capacity);
+  buffer_ = std::move(buffer);
+  capacity_ = capacity;
+}
+
 void ParticleSystem::Emit(int count) {
-  // One allocation for a burst instead of one per doubling of the buffer.
-  if (count > 1)
-    particles_.reserve(std::min<size_t>(particles_.size() + static_cast<size_t>(count),
-                                        static_cast<size_t>(std::max(maxParticles, 0))));
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    Particle p;
+  const size_t limit = static_cast<size_t>(std::max(maxParticles, 0));
+  for (int i = 0; i < count && count_ < limit; ++i) {
+    // A burst grows the buffer once, to the burst's size within the limit.
+    if (count_ == capacity_) Reserve(std::min(count_ + static_cast<size_t>(count - i), limit));
     float angle = (direction + (Next01() - 0.5f) * spread) * kPi / 180.0f;
     float radius = shapeRadius * std::sqrt(Next01());  // uniform over the disc
     float at = Next01() * 2 * kPi;
-    p.position = {radius * std::cos(at), radius * std::sin(at)};
-    p.velocity = Vector2{std::cos(angle), std::sin(angle)} * Pick(startSpeed);
-    p.lifetime = std::max(0.01f, Pick(startLifetime));
-    p.size = std::max(0.0f, Pick(startSize));
-    particles_.push_back(p);
+    const size_t n = count_++;
+    ColumnOf(kX)[n] = radius * std::cos(at);
+    ColumnOf(kY)[n] = radius * std::sin(at);
+    const float speed = Pick(startSpeed);
+    ColumnOf(kVelocityX)[n] = std::cos(angle) * speed;
+    ColumnOf(kVelocityY)[n] = std::sin(angle) * speed;
+    ColumnOf(kAge)[n] = 0;
+    ColumnOf(kLifetime)[n] = std::max(0.01f, Pick(startLifetime));
+    ColumnOf(kSize)[n] = std::max(0.0f, Pick(startSize));
   }
 }
 
+namespace {
+
+// One block of lanes stepped as one vector operation; every lane's arithmetic is the same IEEE
+// operation as one particle at a time, so the results do not depend on the grouping.
+using Block = float __attribute__((vector_size(16)));
+static_assert(sizeof(Block) == 4 * sizeof(float));
+
+Block Load(const float* at) {
+  Block block;
+  std::memcpy(&block, at, sizeof block);
+  return block;
+}
+void Store(float* at, Block block) { std::memcpy(at, &block, sizeof block); }
+
+// Whether a comparison held in any lane (padding lanes included).
+using LaneMask = int __attribute__((vector_size(16)));
+using LaneWords = long long __attribute__((vector_size(16)));
+bool AnyLane(LaneMask mask) {
+  const LaneWords words = reinterpret_cast<LaneWords>(mask);
+  return (words[0] | words[1]) != 0;
+}
+
+}  // namespace
+
 void ParticleSystem::Simulate(float dt) {
+  static_assert(sizeof(Block) == kLanes * sizeof(float));
   if (!(dt > 0)) return;
-  // One pass: age, drop the expired (keeping the order of the rest) and move the others.
-  const Vector2 pull = gravity * dt;
-  size_t kept = 0;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    if (p.age >= p.lifetime) continue;
-    p.velocity += pull;
-    p.position += p.velocity * dt;
-    particles_[kept++] = p;
+  // Age everything, drop the expired (keeping the order of the rest), then move the others.
+  // Padding lanes past the live count are stepped too and never read.
+  float* age = ColumnOf(kAge);
+  const float* lifetime = ColumnOf(kLifetime);
+  size_t firstExpired = count_;
+  for (size_t i = 0; i < count_; i += kLanes) {
+    const Block aged = Load(age + i) + dt;
+    Store(age + i, aged);
+    if (firstExpired == count_ && AnyLane(aged >= Load(lifetime + i))) {
+      for (size_t k = 0; k < kLanes && i + k < count_; ++k)
+        if (age[i + k] >= lifetime[i + k]) {
+          firstExpired = i + k;
+          break;
+        }
+    }
   }
-  particles_.resize(kept);
+  size_t kept = firstExpired;
+  for (size_t i = firstExpired; i < count_; ++i) {
+    if (age[i] >= lifetime[i]) continue;
+    for (size_t column = 0; column < kColumns; ++column) {
+      float* values = buffer_.data() + column * capacity_;
+      values[kept] = values[i];
+    }
+    ++kept;
+  }
+  count_ = kept;
+  const Vector2 pull = gravity * dt;
+  float *x = ColumnOf(kX), *y = ColumnOf(kY);
+  float *vx = ColumnOf(kVelocityX), *vy = ColumnOf(kVelocityY);
+  for (size_t i = 0; i < count_; i += kLanes) {
+    const Block velocityX = Load(vx + i) + pull.x, velocityY = Load(vy + i) + pull.y;
+    Store(vx + i, velocityX);
+    Store(vy + i, velocityY);
+    Store(x + i, Load(x + i) + velocityX * dt);
+    Store(y + i, Load(y + i) + velocityY * dt);
+  }
 
   float cycle = std::max(kMinCycle, duration);
   float remaining = dt;
@@ -111,11 +174,11 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+  if (playing_ && !emitting_ && count_ == 0) playing_ = false;
 }
 
 void ParticleSystem::Draw(DrawContext& ctx) {
-  if (particles_.empty()) return;
+  if (count_ == 0) return;
   const Sprite* s = sprite && sprite->IsValid() ? sprite.get() : nullptr;
   TextureId tex = s ? s->texture : 0;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -128,8 +191,10 @@ void ParticleSystem::Draw(DrawContext& ctx) {
   }
   const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
-  for (const Particle& p : particles_) {
-    float f = Clamp01(p.age / p.lifetime);
+  const float *xs = ColumnOf(kX), *ys = ColumnOf(kY), *ages = ColumnOf(kAge);
+  const float *lifetimes = ColumnOf(kLifetime), *sizes = ColumnOf(kSize);
+  for (size_t i = 0; i < count_; ++i) {
+    float f = Clamp01(ages[i] / lifetimes[i]);
     Color c = useEndColor ? Color::Lerp(startColor, endColor, f) : startColor;
     if (fadeOut) c.a *= 1 - f;
     // The graphic's own colour tints every particle; a flat tint replaces the colour, as on
@@ -140,9 +205,9 @@ void ParticleSystem::Draw(DrawContext& ctx) {
       c = c * color;
     c.a *= ctx.alpha;
     if (c.a <= 0.001f) continue;
-    float half = p.size * Lerp(1.0f, endSizeScale, f) * 0.5f;
+    float half = sizes[i] * Lerp(1.0f, endSizeScale, f) * 0.5f;
     if (half <= 0) continue;
-    float x = p.position.x, y = p.position.y;
+    float x = xs[i], y = ys[i];
     const Vector2 corners[4] = {
         ctx.toScreen.Apply({x - half, y + half}), ctx.toScreen.Apply({x + half, y + half}),
         ctx.toScreen.Apply({x + half, y - half}), ctx.toScreen.Apply({x - half, y - half})};
