@@ -101,8 +101,9 @@ void SpriteAnimator::Awake() {
 }
 
 void SpriteAnimator::Update() {
-  if (stateIndex_ < 0 || paused || length_ <= 0) return;
+  if (paused || !(length_ > 0)) return;  // a positive length means a state with frames
   time_ += static_cast<double>(Time::deltaTime) * speed;
+  if (time_ >= holdFrom_ && time_ < holdUntil_) return;  // the same frame, inside the pass
   if (loop_) {
     // Kept within one pass so long runs keep their precision; negative speeds play backwards.
     if (time_ + kSlack >= length_ || time_ < 0)
@@ -125,17 +126,34 @@ void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   fps_ = s.fps;
   loop_ = s.loop;
   frameNumber_ = -std::numeric_limits<double>::infinity();
+  holdFrom_ = holdUntil_ = 0;  // empty
   int count = static_cast<int>(s.frames.size());
   if (count == 0) return;
   const double number = std::floor((time_ + kSlack) * fps_);
   int index = static_cast<int>(number);
   index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
   frameNumber_ = number;
+  Hold();
   if (index == frame_ && !force) return;
   frame_ = index;
   const std::shared_ptr<Sprite>& sprite = s.frames[index];
   if (!sprite) return;  // failed to load: the previous picture stays
   if (Image* image = TargetImage()) image->sprite = sprite;
+}
+
+void SpriteAnimator::Hold() {
+  if (!(fps_ > 0) || !(length_ > 0)) return;
+  // Exactly, the frame stays while frameNumber ≤ (t + slack) × fps < frameNumber + 1, and the
+  // pass goes on while 0 ≤ t and t + slack < length (looping) or t ≤ length (not looping). Each
+  // bound is monotonic in t, so the hold is one interval; the bounds below come within a few
+  // units of rounding of the exact ones, and the margin keeps them inside.
+  const double fps = fps_;
+  const double margin = 1e-9 * (1 + length_);
+  const double frameStart = frameNumber_ / fps - kSlack;
+  const double frameEnd = (frameNumber_ + 1) / fps - kSlack;
+  const double passEnd = loop_ ? length_ - kSlack : length_;
+  holdFrom_ = frameStart > 0 ? frameStart + margin : 0.0;
+  holdUntil_ = std::min(frameEnd, passEnd) - margin;
 }
 
 Image* SpriteAnimator::TargetImage() {

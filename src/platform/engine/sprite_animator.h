@@ -75,17 +75,22 @@ class SpriteAnimator : public Component {
  private:
   void ShowFrame(bool force);
   void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
+  void Hold();
   Image* TargetImage();
 
   static inline const StateList kNoStates{};
   std::shared_ptr<StateList> states_;  // null: none yet
   double time_ = 0;                    // seconds into the current pass of the state
-  // The current state's timing, taken whenever its frame is shown, so that a frame's update is
-  // a few sums and comparisons: the frame only changes when the unwrapped frame number
-  // ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
+  // The current state's timing, taken whenever its frame is shown: the frame only changes when
+  // the unwrapped frame number ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
   double length_ = 0;
-  double fps_ = 0;
   double frameNumber_ = -std::numeric_limits<double>::infinity();
+  // Times within which the shown frame stays and the pass neither wraps nor clamps, kept a hair
+  // inside the exact bounds: a frame's update is one sum and two comparisons until the time
+  // leaves them, and the full computation decides every time outside.
+  double holdFrom_ = 0;
+  double holdUntil_ = 0;
+  float fps_ = 0;
   int stateIndex_ = -1;
   int frame_ = -1;
   bool loop_ = true;

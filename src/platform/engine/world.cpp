@@ -139,8 +139,8 @@ void World::RunStart() {
   }
 }
 
-void World::RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count,
-                         void (Component::*callback)()) {
+template <void (Component::*kCallback)()>
+void World::RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count) {
   // One try block covers the whole pass and is entered again after a failure, so a component
   // costs only its checks and its call; a failure is logged with the object's path and the pass
   // goes on with the next component. `list` may grow during the pass, so it is read by index.
@@ -152,7 +152,7 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_ ||
             !c->gameObject_->activeInHierarchy())
           continue;
-        (c->*callback)();
+        (c->*kCallback)();
       }
     } catch (const std::exception& e) {
       LogFailure(what, *list[i], e.what());
@@ -166,11 +166,11 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
 
 void World::RunUpdate() {
   // Components added during the pass join the list but first run next frame, after Start.
-  RunCallbacks("Update", updaters_, updaters_.size(), &Component::Update);
+  RunCallbacks<&Component::Update>("Update", updaters_, updaters_.size());
 }
 
 void World::RunLateUpdate() {
-  RunCallbacks("LateUpdate", lateUpdaters_, lateUpdaters_.size(), &Component::LateUpdate);
+  RunCallbacks<&Component::LateUpdate>("LateUpdate", lateUpdaters_, lateUpdaters_.size());
 }
 
 void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {
