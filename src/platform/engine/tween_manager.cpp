@@ -68,6 +68,10 @@ float FinalFraction(const TweenState& s) {
 
 bool Apply(TweenState& s, float fraction) {
   s.begun = true;
+  if (s.field.kind != FieldTween::Kind::None) {
+    ApplyField(s.field, fraction);
+    return true;
+  }
   if (!s.apply) return true;
   return Guarded(s, "setter", [&] { s.apply(fraction); });
 }
