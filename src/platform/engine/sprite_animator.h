@@ -75,7 +75,7 @@ class SpriteAnimator : public Component {
  private:
   void ShowFrame(bool force);
   void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
-  void Hold();
+  void Hold(double length);  // `length`: the current state's
   Image* TargetImage();
 
   static inline const StateList kNoStates{};
@@ -83,7 +83,6 @@ class SpriteAnimator : public Component {
   double time_ = 0;                    // seconds into the current pass of the state
   // The current state's timing, taken whenever its frame is shown: the frame only changes when
   // the unwrapped frame number ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
-  double length_ = 0;
   double frameNumber_ = -std::numeric_limits<double>::infinity();
   // Times within which the shown frame stays and the pass neither wraps nor clamps, kept a hair
   // inside the exact bounds: a frame's update is one sum and two comparisons until the time
@@ -94,6 +93,7 @@ class SpriteAnimator : public Component {
   int stateIndex_ = -1;
   int frame_ = -1;
   bool loop_ = true;
+  bool stepping_ = false;  // a state with frames and a positive length plays
   Ref<Image> image_;
 };
 
