@@ -118,42 +118,36 @@ bool AnyLane(LaneMask mask) {
 void ParticleSystem::Simulate(float dt) {
   static_assert(sizeof(Block) == kLanes * sizeof(float));
   if (!(dt > 0)) return;
-  // Age everything, drop the expired (keeping the order of the rest), then move the others.
-  // Padding lanes past the live count are stepped too and never read.
-  float* age = ColumnOf(kAge);
-  const float* lifetime = ColumnOf(kLifetime);
-  size_t firstExpired = count_;
-  for (size_t i = 0; i < count_; i += kLanes) {
-    const Block aged = Load(age + i) + dt;
-    Store(age + i, aged);
-    if (firstExpired == count_ && AnyLane(aged >= Load(lifetime + i))) {
-      for (size_t k = 0; k < kLanes && i + k < count_; ++k)
-        if (age[i + k] >= lifetime[i + k]) {
-          firstExpired = i + k;
-          break;
-        }
-    }
-  }
-  size_t kept = firstExpired;
-  for (size_t i = firstExpired; i < count_; ++i) {
-    if (age[i] >= lifetime[i]) continue;
-    for (size_t column = 0; column < kColumns; ++column) {
-      float* values = buffer_.data() + column * capacity_;
-      values[kept] = values[i];
-    }
-    ++kept;
-  }
-  count_ = kept;
+  // One pass ages and moves every particle, the expired included (each particle's arithmetic
+  // is its own, so moving one that then goes changes no other); the expired are dropped after,
+  // keeping the order of the rest. Padding lanes past the live count are stepped and never read.
   const Vector2 pull = gravity * dt;
   float *x = ColumnOf(kX), *y = ColumnOf(kY);
   float *vx = ColumnOf(kVelocityX), *vy = ColumnOf(kVelocityY);
+  float* age = ColumnOf(kAge);
+  const float* lifetime = ColumnOf(kLifetime);
+  size_t firstExpiredBlock = count_;
   for (size_t i = 0; i < count_; i += kLanes) {
+    const Block aged = Load(age + i) + dt;
+    Store(age + i, aged);
+    if (firstExpiredBlock == count_ && AnyLane(aged >= Load(lifetime + i))) firstExpiredBlock = i;
     const Block velocityX = Load(vx + i) + pull.x, velocityY = Load(vy + i) + pull.y;
     Store(vx + i, velocityX);
     Store(vy + i, velocityY);
     Store(x + i, Load(x + i) + velocityX * dt);
     Store(y + i, Load(y + i) + velocityY * dt);
   }
+  size_t kept = firstExpiredBlock;
+  for (size_t i = firstExpiredBlock; i < count_; ++i) {
+    if (age[i] >= lifetime[i]) continue;
+    if (kept != i)
+      for (size_t column = 0; column < kColumns; ++column) {
+        float* values = buffer_.data() + column * capacity_;
+        values[kept] = values[i];
+      }
+    ++kept;
+  }
+  count_ = kept;
 
   float cycle = std::max(kMinCycle, duration);
   float remaining = dt;
