@@ -62,13 +62,14 @@ float ParticleSystem::Pick(FloatRange range) {
 }
 
 void ParticleSystem::Reserve(size_t count) {
-  if (count <= capacity_) return;
-  const size_t capacity = (std::max(count, capacity_ * 2) + kLanes - 1) / kLanes * kLanes;
-  std::vector<float> buffer(kColumns * capacity);
+  const size_t old = capacity_;
+  if (count <= old) return;
+  const size_t capacity = (std::max(count, old * 2) + kLanes - 1) / kLanes * kLanes;
+  auto buffer = std::make_unique<float[]>(kColumns * capacity);  // zeros: padding lanes too
   for (size_t column = 0; column < kColumns; ++column)
-    std::copy_n(buffer_.data() + column * capacity_, count_, buffer.data() + column * capacity);
+    std::copy_n(buffer_.get() + column * old, count_, buffer.get() + column * capacity);
   buffer_ = std::move(buffer);
-  capacity_ = capacity;
+  capacity_ = static_cast<uint32_t>(capacity);
 }
 
 void ParticleSystem::Emit(int count) {
@@ -137,17 +138,18 @@ void ParticleSystem::Simulate(float dt) {
     Store(x + i, Load(x + i) + velocityX * dt);
     Store(y + i, Load(y + i) + velocityY * dt);
   }
+  const size_t capacity = capacity_;
   size_t kept = firstExpiredBlock;
   for (size_t i = firstExpiredBlock; i < count_; ++i) {
     if (age[i] >= lifetime[i]) continue;
     if (kept != i)
       for (size_t column = 0; column < kColumns; ++column) {
-        float* values = buffer_.data() + column * capacity_;
+        float* values = buffer_.get() + column * capacity;
         values[kept] = values[i];
       }
     ++kept;
   }
-  count_ = kept;
+  count_ = static_cast<uint32_t>(kept);
 
   float cycle = std::max(kMinCycle, duration);
   float remaining = dt;
