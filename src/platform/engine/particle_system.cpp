@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -14,6 +15,10 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Shortest emission cycle: keeps a tiny or zero duration from looping without end in one step.
 constexpr float kMinCycle = 0.01f;
+
+// Copies of a template copy its prototype's components; one that cannot be copied is built
+// from the template's text each time instead.
+static_assert(std::is_copy_constructible_v<ParticleSystem>);
 
 }  // namespace
 
@@ -62,34 +67,41 @@ float ParticleSystem::Pick(FloatRange range) {
 }
 
 void ParticleSystem::Reserve(size_t count) {
-  const size_t old = capacity_;
+  const size_t old = Capacity();
   if (count <= old) return;
   const size_t capacity = (std::max(count, old * 2) + kLanes - 1) / kLanes * kLanes;
-  auto buffer = std::make_unique<float[]>(kColumns * capacity);  // zeros: padding lanes too
+  std::vector<float> buffer(kColumns * capacity);  // zeros: padding lanes too
   for (size_t column = 0; column < kColumns; ++column)
-    std::copy_n(buffer_.get() + column * old, count_, buffer.get() + column * capacity);
+    std::copy_n(buffer_.data() + column * old, count_, buffer.data() + column * capacity);
   buffer_ = std::move(buffer);
-  capacity_ = static_cast<uint32_t>(capacity);
 }
 
 void ParticleSystem::Emit(int count) {
+  if (count <= 0) return;
   const size_t limit = static_cast<size_t>(std::max(maxParticles, 0));
-  for (int i = 0; i < count && count_ < limit; ++i) {
-    // A burst grows the buffer once, to the burst's size within the limit.
-    if (count_ == capacity_) Reserve(std::min(count_ + static_cast<size_t>(count - i), limit));
+  const size_t end = std::min(count_ + static_cast<size_t>(count), limit);
+  if (end <= count_) return;
+  Reserve(end);  // a burst grows the buffer once, to the burst's size within the limit
+  const size_t capacity = Capacity();
+  float* base = buffer_.data();
+  float *x = base + kX * capacity, *y = base + kY * capacity;
+  float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
+  float *age = base + kAge * capacity, *lifetime = base + kLifetime * capacity;
+  float* size = base + kSize * capacity;
+  for (size_t n = count_; n < end; ++n) {
     float angle = (direction + (Next01() - 0.5f) * spread) * kPi / 180.0f;
     float radius = shapeRadius * std::sqrt(Next01());  // uniform over the disc
     float at = Next01() * 2 * kPi;
-    const size_t n = count_++;
-    ColumnOf(kX)[n] = radius * std::cos(at);
-    ColumnOf(kY)[n] = radius * std::sin(at);
+    x[n] = radius * std::cos(at);
+    y[n] = radius * std::sin(at);
     const float speed = Pick(startSpeed);
-    ColumnOf(kVelocityX)[n] = std::cos(angle) * speed;
-    ColumnOf(kVelocityY)[n] = std::sin(angle) * speed;
-    ColumnOf(kAge)[n] = 0;
-    ColumnOf(kLifetime)[n] = std::max(0.01f, Pick(startLifetime));
-    ColumnOf(kSize)[n] = std::max(0.0f, Pick(startSize));
+    vx[n] = std::cos(angle) * speed;
+    vy[n] = std::sin(angle) * speed;
+    age[n] = 0;
+    lifetime[n] = std::max(0.01f, Pick(startLifetime));
+    size[n] = std::max(0.0f, Pick(startSize));
   }
+  count_ = static_cast<uint32_t>(end);
 }
 
 namespace {
@@ -123,28 +135,29 @@ void ParticleSystem::Simulate(float dt) {
   // is its own, so moving one that then goes changes no other); the expired are dropped after,
   // keeping the order of the rest. Padding lanes past the live count are stepped and never read.
   const Vector2 pull = gravity * dt;
-  float *x = ColumnOf(kX), *y = ColumnOf(kY);
-  float *vx = ColumnOf(kVelocityX), *vy = ColumnOf(kVelocityY);
-  float* age = ColumnOf(kAge);
-  const float* lifetime = ColumnOf(kLifetime);
-  size_t firstExpiredBlock = count_;
-  for (size_t i = 0; i < count_; i += kLanes) {
+  const size_t count = count_, capacity = Capacity();
+  float* base = buffer_.data();
+  float *x = base + kX * capacity, *y = base + kY * capacity;
+  float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
+  float* age = base + kAge * capacity;
+  const float* lifetime = base + kLifetime * capacity;
+  size_t firstExpiredBlock = count;
+  for (size_t i = 0; i < count; i += kLanes) {
     const Block aged = Load(age + i) + dt;
     Store(age + i, aged);
-    if (firstExpiredBlock == count_ && AnyLane(aged >= Load(lifetime + i))) firstExpiredBlock = i;
+    if (firstExpiredBlock == count && AnyLane(aged >= Load(lifetime + i))) firstExpiredBlock = i;
     const Block velocityX = Load(vx + i) + pull.x, velocityY = Load(vy + i) + pull.y;
     Store(vx + i, velocityX);
     Store(vy + i, velocityY);
     Store(x + i, Load(x + i) + velocityX * dt);
     Store(y + i, Load(y + i) + velocityY * dt);
   }
-  const size_t capacity = capacity_;
   size_t kept = firstExpiredBlock;
-  for (size_t i = firstExpiredBlock; i < count_; ++i) {
+  for (size_t i = firstExpiredBlock; i < count; ++i) {
     if (age[i] >= lifetime[i]) continue;
     if (kept != i)
       for (size_t column = 0; column < kColumns; ++column) {
-        float* values = buffer_.get() + column * capacity;
+        float* values = base + column * capacity;
         values[kept] = values[i];
       }
     ++kept;

@@ -102,21 +102,23 @@ class ParticleSystem : public Graphic {
   enum Column { kX, kY, kVelocityX, kVelocityY, kAge, kLifetime, kSize, kColumns };
   /// Particles handled as one block by the per-frame passes; columns are padded to whole blocks.
   static constexpr size_t kLanes = 4;
-  float* ColumnOf(Column column) { return buffer_.get() + column * capacity_; }
-  const float* ColumnOf(Column column) const { return buffer_.get() + column * capacity_; }
+  /// Particles the buffer holds; a multiple of kLanes.
+  size_t Capacity() const { return buffer_.size() / kColumns; }
+  float* ColumnOf(Column column) { return buffer_.data() + column * Capacity(); }
+  const float* ColumnOf(Column column) const { return buffer_.data() + column * Capacity(); }
   /// Makes room for `count` particles, keeping the live ones.
   void Reserve(size_t count);
   float Next01();
   float Pick(FloatRange range);
   void Emit(int count);
 
-  std::unique_ptr<float[]> buffer_;  // kColumns columns of `capacity_` floats
+  // kColumns columns of Capacity() floats; a vector, so that templates copy their prototype.
+  std::vector<float> buffer_;
   bool playing_ = false;
   bool emitting_ = false;
   float cycleTime_ = 0;
   float emitCredit_ = 0;  // fractional particles owed by the emission rate
   uint32_t rng_ = 1;
-  uint32_t capacity_ = 0;  // a multiple of kLanes
   uint32_t count_ = 0;
 };
 

@@ -100,10 +100,7 @@ void SpriteAnimator::Awake() {
   if (stateIndex_ < 0 && !defaultState.empty()) Play(defaultState);
 }
 
-void SpriteAnimator::Update() {
-  if (paused || !stepping_) return;
-  time_ += static_cast<double>(Time::deltaTime) * speed;
-  if (time_ >= holdFrom_ && time_ < holdUntil_) return;  // the same frame, inside the pass
+void SpriteAnimator::Advance() {
   const SpriteAnimationState& state = states()[stateIndex_];
   const double length = state.Length();
   if (loop_) {

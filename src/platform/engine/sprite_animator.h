@@ -7,6 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/time.h"
 
 namespace engine {
 
@@ -70,9 +71,18 @@ class SpriteAnimator : public Component {
   bool isFinished() const;
 
   void Awake() override;
-  void Update() override;
+  /// One sum and two comparisons while the shown frame holds (the update pass calls this
+  /// directly, without a virtual call); the rest of the step only when the time leaves the hold.
+  void Update() override {
+    if (paused || !stepping_) return;
+    time_ += static_cast<double>(Time::deltaTime) * speed;
+    if (time_ >= holdFrom_ && time_ < holdUntil_) return;  // the same frame, inside the pass
+    Advance();
+  }
 
  private:
+  /// The step after the time left the hold: wraps or clamps it and shows the frame it reaches.
+  void Advance();
   void ShowFrame(bool force);
   void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
   void Hold(double length);  // `length`: the current state's

@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/sprite_animator.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -139,7 +140,7 @@ void World::RunStart() {
   }
 }
 
-template <void (Component::*kCallback)()>
+template <void (Component::*kCallback)(), unsigned kDirect>
 void World::RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count) {
   // One try block covers the whole pass and is entered again after a failure, so a component
   // costs only its checks and its call; a failure is logged with the object's path and the pass
@@ -152,7 +153,10 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_ ||
             !c->gameObject_->activeInHierarchy())
           continue;
-        (c->*kCallback)();
+        if (kDirect != 0 && (c->callbacks_ & kDirect))
+          static_cast<SpriteAnimator*>(c)->SpriteAnimator::Update();
+        else
+          (c->*kCallback)();
       }
     } catch (const std::exception& e) {
       LogFailure(what, *list[i], e.what());
@@ -166,11 +170,11 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
 
 void World::RunUpdate() {
   // Components added during the pass join the list but first run next frame, after Start.
-  RunCallbacks<&Component::Update>("Update", updaters_, updaters_.size());
+  RunCallbacks<&Component::Update, Component::kAnimatorUpdate>("Update", updaters_, updaters_.size());
 }
 
 void World::RunLateUpdate() {
-  RunCallbacks<&Component::LateUpdate>("LateUpdate", lateUpdaters_, lateUpdaters_.size());
+  RunCallbacks<&Component::LateUpdate, 0>("LateUpdate", lateUpdaters_, lateUpdaters_.size());
 }
 
 void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {
