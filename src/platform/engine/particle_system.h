@@ -104,7 +104,6 @@ class ParticleSystem : public Graphic {
   static constexpr size_t kLanes = 4;
   /// Particles the buffer holds; a multiple of kLanes.
   size_t Capacity() const { return buffer_.size() / kColumns; }
-  float* ColumnOf(Column column) { return buffer_.data() + column * Capacity(); }
   const float* ColumnOf(Column column) const { return buffer_.data() + column * Capacity(); }
   /// Makes room for `count` particles, keeping the live ones.
   void Reserve(size_t count);

@@ -85,7 +85,7 @@ class SpriteAnimator : public Component {
   void Advance();
   void ShowFrame(bool force);
   void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
-  void Hold(double length);  // `length`: the current state's
+  void Hold(double length);  // `length` of the current state
   Image* TargetImage();
 
   static inline const StateList kNoStates{};
