@@ -46,8 +46,10 @@ void MapView::Update() {
     if (engine::GameObject* aura = WeaponHooks::GarlicAura()) depthItems_.push_back(aura);
   SceneObjectLayerRank::OrderItems(depthItems_);
   // Pickups lie under everything: they are moved to the front last.
-  for (const auto& item : scene->dropItems) depthItems_.push_back(item.get());
-  for (const auto& point : scene->expPoints) depthItems_.push_back(point.get());
+  for (const auto& item : scene->dropItems)
+    if (engine::GameObject* i = item.get()) depthItems_.push_back(i);
+  for (const auto& point : scene->expPoints)
+    if (engine::GameObject* p = point.get()) depthItems_.push_back(p);
   engine::GameObject::MoveToFrontInTurn(depthItems_);
   RepeatGround();
 }

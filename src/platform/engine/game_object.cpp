@@ -184,6 +184,51 @@ void GameObject::SetAsLastSibling() {
 }
 void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObject*>& items) {
+  auto& siblings = parent.children_;
+  const size_t front = items.size();
+  if (front > siblings.size()) return false;
+  // The items end up first in reverse: the sibling at place p must be the item at front − 1 − p.
+  // Those that differ are marked with their place (`frontMove_` is -1 at rest); a null, stray
+  // or repeated item among them needs the general way.
+  static thread_local std::vector<size_t> differing;
+  differing.clear();
+  bool plain = true;
+  for (size_t place = 0; place < front; ++place) {
+    GameObject* item = items[front - 1 - place];
+    if (siblings[place].get() == item) continue;
+    if (!item || item->parent_ != &parent || item->frontMove_ >= 0) {
+      plain = false;
+      break;
+    }
+    item->frontMove_ = static_cast<int>(place);
+    differing.push_back(place);
+  }
+  // The items are all there when each sibling at a differing place is one of the marked ones:
+  // then a marked item that also stands at a matching place (a repeat) cannot be.
+  if (plain)
+    for (const size_t place : differing)
+      if (siblings[place]->frontMove_ < 0) {
+        plain = false;
+        break;
+      }
+  if (!plain) {
+    for (const size_t place : differing) items[front - 1 - place]->frontMove_ = -1;
+    return false;
+  }
+  static thread_local std::vector<std::shared_ptr<GameObject>> moving;
+  moving.clear();
+  for (const size_t place : differing) moving.push_back(std::move(siblings[place]));
+  for (auto& child : moving) {
+    const size_t place = static_cast<size_t>(child->frontMove_);
+    child->frontMove_ = -1;
+    child->siblingHint_ = static_cast<uint32_t>(place);
+    siblings[place] = std::move(child);
+  }
+  moving.clear();
+  return true;
+}
+
 void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
   // Batch the items of the first item's parent; any under another parent move one by one (moves
   // under different parents do not affect each other).
@@ -197,6 +242,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
   // Deferred children first, and no empty places: the passes below read every sibling.
   parent->BuildDeferredChildren();
   parent->builtChildren();
+  if (MoveWithinFront(*parent, items)) return;
   // The last move of an item decides its place: walking the moves backwards, each item met for
   // the first time takes the next place from the front (`frontMove_` is -1 at rest).
   int placed = 0;
