@@ -17,9 +17,10 @@ namespace {
 // only the sign bit. Not-a-number sorts as +infinity (after every position).
 uint32_t OrderKey(float y) {
   if (std::isnan(y)) y = std::numeric_limits<float>::infinity();
-  if (y == 0) y = 0;  // −0 and +0 are the same height
-  const uint32_t bits = std::bit_cast<uint32_t>(y);
-  return (bits & 0x80000000u) ? ~bits : bits | 0x80000000u;
+  // Adding +0 turns −0 into +0: they are the same height.
+  const uint32_t bits = std::bit_cast<uint32_t>(y + 0.0f);
+  const uint32_t negative = static_cast<uint32_t>(static_cast<int32_t>(bits) >> 31);
+  return bits ^ (negative | 0x80000000u);
 }
 
 // An item's place in the answer: its height's order key above its index among the items, so
@@ -87,7 +88,7 @@ void SceneObjectLayerRank::OrderItems(std::vector<engine::GameObject*>& items) {
   const size_t reach = 2 * capacity + 1024;
   if (bySibling.size() <= reach) bySibling.resize(reach + 1, 0);
   uint32_t* const slots = bySibling.data();
-  size_t count = 0, loose = 0, lastSibling = 0;
+  size_t count = 0, loose = 0, firstSibling = reach, lastSibling = 0;
   for (engine::GameObject* object : items) {
     if (!object) continue;
     const uint64_t rank = RankOf(OrderKey(object->rect.anchoredPosition.y), count);
@@ -97,6 +98,7 @@ void SceneObjectLayerRank::OrderItems(std::vector<engine::GameObject*>& items) {
     ++count;
     if (sibling <= reach && slots[sibling] == 0) {
       slots[sibling] = static_cast<uint32_t>(count);
+      firstSibling = std::min(firstSibling, sibling);
       lastSibling = std::max(lastSibling, sibling);
     } else {
       ranks[loose++] = rank;
@@ -104,7 +106,7 @@ void SceneObjectLayerRank::OrderItems(std::vector<engine::GameObject*>& items) {
   }
   // The last sort moved the highest to the front, so a higher sibling index is a lower place.
   size_t placed = loose;
-  for (size_t s = lastSibling + 1; s-- > 0;)
+  for (size_t s = lastSibling + 1; s-- > firstSibling;)
     if (const uint32_t slot = slots[s]) {
       ranks[placed++] = byIndex[slot - 1];
       slots[s] = 0;
