@@ -187,7 +187,8 @@ void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObject*>& items) {
   auto& siblings = parent.children_;
   const size_t front = items.size();
-  if (front > siblings.size()) return false;
+  const size_t count = siblings.size();
+  if (front > count) return false;
   // The items end up first in reverse: the sibling at place p must be the item at front − 1 − p.
   // Those that differ are marked with their place (`frontMove_` is -1 at rest); a null, stray
   // or repeated item among them needs the general way.
@@ -204,14 +205,18 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
     item->frontMove_ = static_cast<int>(place);
     differing.push_back(place);
   }
-  // The items are all there when each sibling at a differing place is one of the marked ones:
-  // then a marked item that also stands at a matching place (a repeat) cannot be.
-  if (plain)
+  // Siblings that are no items leave the front, and as many marked items must arrive from
+  // behind it; fewer arrive when a marked item also stands at a matching place (a repeat).
+  size_t leaving = 0;
+  if (plain) {
     for (const size_t place : differing)
-      if (siblings[place]->frontMove_ < 0) {
-        plain = false;
-        break;
-      }
+      if (siblings[place]->frontMove_ < 0) ++leaving;
+    size_t arriving = 0;
+    if (leaving > 0)
+      for (size_t at = front; at < count; ++at)
+        if (siblings[at]->frontMove_ >= 0) ++arriving;
+    plain = arriving == leaving;
+  }
   if (!plain) {
     for (const size_t place : differing) items[front - 1 - place]->frontMove_ = -1;
     return false;
@@ -219,9 +224,29 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   static thread_local std::vector<std::shared_ptr<GameObject>> moving;
   moving.clear();
   for (const size_t place : differing) moving.push_back(std::move(siblings[place]));
+  if (leaving > 0) {
+    // Behind the front the arriving items are taken out and the others close up towards the
+    // end, which leaves room right behind the front for the leaving ones.
+    size_t write = count;
+    for (size_t at = count; at-- > front;) {
+      if (siblings[at]->frontMove_ >= 0) {
+        moving.push_back(std::move(siblings[at]));
+      } else if (--write != at) {
+        siblings[write] = std::move(siblings[at]);
+        siblings[write]->siblingHint_ = static_cast<uint32_t>(write);
+      }
+    }
+  }
+  // The leaving ones were taken in their order, so they keep it behind the front.
+  size_t behind = front;
   for (auto& child : moving) {
-    const size_t place = static_cast<size_t>(child->frontMove_);
-    child->frontMove_ = -1;
+    size_t place;
+    if (child->frontMove_ >= 0) {
+      place = static_cast<size_t>(child->frontMove_);
+      child->frontMove_ = -1;
+    } else {
+      place = behind++;
+    }
     child->siblingHint_ = static_cast<uint32_t>(place);
     siblings[place] = std::move(child);
   }

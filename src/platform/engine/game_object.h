@@ -153,8 +153,9 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   friend class World;
   void RefreshActive(bool parentActive);
   void DetachFromParent();
-  /// `MoveToFrontInTurn` when the items already fill the front of `parent`'s children, each
-  /// once: only those out of place move. False, with nothing changed, otherwise.
+  /// `MoveToFrontInTurn` when the items are `parent`'s children, each once: only those out of
+  /// place at the front, the siblings they push out of it and those behind it move. False,
+  /// with nothing changed, otherwise.
   static bool MoveWithinFront(GameObject& parent, const std::vector<GameObject*>& items);
   /// This object's index among its parent's children (their count when absent).
   size_t PlaceAmongSiblings() const;
