@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "platform/engine/game_object.h"
 
@@ -69,7 +70,7 @@ bool SortNearlySorted(std::vector<uint64_t>& ranks, size_t budget) {
 
 }  // namespace
 
-void SceneObjectLayerRank::OrderItems(std::vector<engine::GameObject*>& items) {
+void SceneObjectLayerRank::OrderItems(std::span<engine::GameObject*> items) {
   // Items are usually the same from frame to frame and were left in the sibling order the last
   // sort gave, with only a few heights changed: starting from that order, a pass that slides the
   // few misplaced ones gives the sort's answer in about one step per item. Objects without a

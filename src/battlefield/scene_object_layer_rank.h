@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <span>
 
 namespace engine {
 class GameObject;
@@ -12,7 +12,7 @@ struct SceneObjectLayerRank {
   /// Sorts `items` by anchored y, ascending; objects of equal y keep their order. Null entries
   /// go to the end. Moving each object, in the sorted order, to the front of its siblings
   /// (`SetAsFirstSibling`) then draws the highest first.
-  static void OrderItems(std::vector<engine::GameObject*>& items);
+  static void OrderItems(std::span<engine::GameObject*> items);
 };
 
 }  // namespace dispeller

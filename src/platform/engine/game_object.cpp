@@ -195,9 +195,11 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   static thread_local std::vector<size_t> differing;
   differing.clear();
   bool plain = true;
+  GameObject* const* wanted = items.data() + front;  // walks the items backwards
+  const std::shared_ptr<GameObject>* sibling = siblings.data();
   for (size_t place = 0; place < front; ++place) {
-    GameObject* item = items[front - 1 - place];
-    if (siblings[place].get() == item) continue;
+    GameObject* item = *--wanted;
+    if (sibling[place].get() == item) continue;
     if (!item || item->parent_ != &parent || item->frontMove_ >= 0) {
       plain = false;
       break;
