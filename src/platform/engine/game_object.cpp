@@ -192,8 +192,10 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   // The items end up first in reverse: the sibling at place p must be the item at front − 1 − p.
   // Those that differ are marked with their place (`frontMove_` is -1 at rest); a null, stray
   // or repeated item among them needs the general way.
-  static thread_local std::vector<size_t> differing;
-  differing.clear();
+  static thread_local std::vector<uint32_t> differingPlaces;
+  if (differingPlaces.size() < front) differingPlaces.resize(front);
+  uint32_t* const differing = differingPlaces.data();
+  size_t differ = 0;
   bool plain = true;
   GameObject* const* wanted = items.data() + front;  // walks the items backwards
   const std::shared_ptr<GameObject>* sibling = siblings.data();
@@ -205,34 +207,37 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
       break;
     }
     item->frontMove_ = static_cast<int>(place);
-    differing.push_back(place);
+    differing[differ++] = static_cast<uint32_t>(place);
   }
   // Siblings that are no items leave the front, and as many marked items must arrive from
   // behind it; fewer arrive when a marked item also stands at a matching place (a repeat).
   size_t leaving = 0;
   if (plain) {
-    for (const size_t place : differing)
-      if (siblings[place]->frontMove_ < 0) ++leaving;
+    for (size_t d = 0; d < differ; ++d)
+      if (sibling[differing[d]]->frontMove_ < 0) ++leaving;
     size_t arriving = 0;
     if (leaving > 0)
       for (size_t at = front; at < count; ++at)
-        if (siblings[at]->frontMove_ >= 0) ++arriving;
+        if (sibling[at]->frontMove_ >= 0) ++arriving;
     plain = arriving == leaving;
   }
   if (!plain) {
-    for (const size_t place : differing) items[front - 1 - place]->frontMove_ = -1;
+    for (size_t d = 0; d < differ; ++d) items[front - 1 - differing[d]]->frontMove_ = -1;
     return false;
   }
-  static thread_local std::vector<std::shared_ptr<GameObject>> moving;
-  moving.clear();
-  for (const size_t place : differing) moving.push_back(std::move(siblings[place]));
+  // Every child taken out goes here first; all of them are empty again by the end.
+  static thread_local std::vector<std::shared_ptr<GameObject>> movingChildren;
+  if (movingChildren.size() < differ + leaving) movingChildren.resize(differ + leaving);
+  std::shared_ptr<GameObject>* const moving = movingChildren.data();
+  size_t taken = 0;
+  for (size_t d = 0; d < differ; ++d) moving[taken++] = std::move(siblings[differing[d]]);
   if (leaving > 0) {
     // Behind the front the arriving items are taken out and the others close up towards the
     // end, which leaves room right behind the front for the leaving ones.
     size_t write = count;
     for (size_t at = count; at-- > front;) {
       if (siblings[at]->frontMove_ >= 0) {
-        moving.push_back(std::move(siblings[at]));
+        moving[taken++] = std::move(siblings[at]);
       } else if (--write != at) {
         siblings[write] = std::move(siblings[at]);
         siblings[write]->siblingHint_ = static_cast<uint32_t>(write);
@@ -241,7 +246,8 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   }
   // The leaving ones were taken in their order, so they keep it behind the front.
   size_t behind = front;
-  for (auto& child : moving) {
+  for (size_t t = 0; t < taken; ++t) {
+    std::shared_ptr<GameObject>& child = moving[t];
     size_t place;
     if (child->frontMove_ >= 0) {
       place = static_cast<size_t>(child->frontMove_);
@@ -252,7 +258,6 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
     child->siblingHint_ = static_cast<uint32_t>(place);
     siblings[place] = std::move(child);
   }
-  moving.clear();
   return true;
 }
 
