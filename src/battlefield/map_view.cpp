@@ -32,6 +32,8 @@ void MapView::Close() { gameObject()->SetActive(false); }
 void MapView::Update() {
   MySceneManager* scene = MySceneManager::Instance();
   if (!scene || (!scene->charactor && scene->monsters.empty())) return;
+  // The garlic aura is sorted with the units so that it lies under the ones below it.
+  engine::GameObject* aura = WeaponHooks::GarlicAura ? WeaponHooks::GarlicAura() : nullptr;
   // Room for every object first, so that gathering them is a plain write each.
   depthItems_.resize(scene->monsters.size() + scene->buildings.size() + scene->chests.size() + 3 +
                      scene->dropItems.size() + scene->expPoints.size());
@@ -45,9 +47,7 @@ void MapView::Update() {
     if (engine::GameObject* c = chest.get()) *at++ = c;
   if (Charactor* hero = scene->charactor.get()) *at++ = hero->gameObject();
   if (engine::GameObject* sign = scene->RebirthSign.get()) *at++ = sign;
-  // The garlic aura is sorted with the units so that it lies under the ones below it.
-  if (WeaponHooks::GarlicAura)
-    if (engine::GameObject* aura = WeaponHooks::GarlicAura()) *at++ = aura;
+  if (aura) *at++ = aura;
   SceneObjectLayerRank::OrderItems({first, static_cast<size_t>(at - first)});
   // Pickups lie under everything: they are moved to the front last.
   for (const auto& item : scene->dropItems)
