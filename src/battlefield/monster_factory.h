@@ -6,6 +6,7 @@
 namespace dispeller {
 
 class Monster;
+class MonsterProp;
 
 /// Makes monsters from their templates.
 struct MonsterFactory {
@@ -16,6 +17,9 @@ struct MonsterFactory {
   /// `monsterKey` of table "monster". The monster is not placed on the map yet.
   /// Returns null, after an error line, when the template is missing.
   static Monster* Product(const std::string& monsterKey, const ParamArgs& args);
+  /// The same with the object key and the record (null: read from the table) given directly.
+  static Monster* Product(const std::string& monsterKey, const std::string& objKey,
+                          const MonsterProp* props);
 };
 
 }  // namespace dispeller

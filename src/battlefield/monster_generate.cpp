@@ -37,9 +37,10 @@ engine::Vector2 HeroPosition() {
   return scene ? scene->HeroPosition() : engine::Vector2{0, 0};
 }
 
-// A numeric cell of table "monster"; a malformed one logs the row and column and reads 0.
+// A numeric cell of table "monster"; a malformed one logs the row and column, reads 0 and
+// clears `clean`.
 template <class T>
-T ReadNumber(const CsvTable& table, const std::string& key, const char* column) {
+T ReadNumber(const CsvTable& table, const std::string& key, const char* column, bool& clean) {
   const std::string text = table.GetCell(key, column);
   std::optional<T> value;
   if constexpr (std::is_integral_v<T>)
@@ -48,6 +49,7 @@ T ReadNumber(const CsvTable& table, const std::string& key, const char* column) 
     value = TableText::ParseDecimal(text);
   if (!value) {
     EasyLogger::LogError("怪物表数据错误：行 " + key + "，列 " + column + "：\"" + text + "\"");
+    clean = false;
     return T{};
   }
   return *value;
@@ -63,6 +65,7 @@ void MonsterGenerate::ReadConfig() {
   const CsvTable& table = configs.GetConfig(kTable);
   monsterMaxNumber = table.GetRowCount();
   GenerateNameToKey.clear();
+  propsCache_.clear();
   for (int32_t i = 1; i <= monsterMaxNumber; ++i) {
     const std::string key = std::to_string(i);
     if (!table.HasKey(key)) {
@@ -111,11 +114,31 @@ void MonsterGenerate::LogRowError(const std::string& monsterKey) const {
 
 MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
                                               int32_t ExpDropLevelDown) {
-  MonsterProp props;
   // The table is looked up once: it stays where it is for the manager's life.
   const CsvTable& table = GameConfigManager::Instance().GetConfig(kTable);
+  // A record read without an error line is kept, so the next monster of the same row copies it
+  // instead of reading the cells again. It stays good while the row's cells are the ones it was
+  // read from (a table loaded again has cells of its own).
+  const std::string* nameCell = table.FindCell(monsterKey, "Name");
+  PropsKey key{monsterKey, ExpDropLevelDown, chapter};
+  if (nameCell) {
+    auto it = propsCache_.find(key);
+    if (it != propsCache_.end() && it->second.table == &table && it->second.nameCell == nameCell)
+      return it->second.props;
+  }
+  bool clean = true;
+  MonsterProp props = ReadRowProps(table, monsterKey, ExpDropLevelDown, clean);
+  if (clean && nameCell && table.HasColumn("Generate"))
+    propsCache_[std::move(key)] = CachedProps{&table, nameCell, props};
+  return props;
+}
+
+MonsterProp MonsterGenerate::ReadRowProps(const CsvTable& table, const std::string& monsterKey,
+                                          int32_t ExpDropLevelDown, bool& clean) {
+  MonsterProp props;
   if (!table.HasKey(monsterKey)) {
     LogRowError(monsterKey);
+    clean = false;
     return props;
   }
   props.Name = table.GetCell(monsterKey, "Name");
@@ -127,20 +150,20 @@ MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
     tier = TableText::ParseInt32(props.GenerateName.substr(split + 1)).value_or(1);
   const bool boss = prefix == "boss";
 
-  props.Size = static_cast<float>(ReadNumber<int32_t>(table, monsterKey, "Size"));
-  float maxHp = ReadNumber<float>(table, monsterKey, "MaxHp");
+  props.Size = static_cast<float>(ReadNumber<int32_t>(table, monsterKey, "Size", clean));
+  float maxHp = ReadNumber<float>(table, monsterKey, "MaxHp", clean);
   if (boss) maxHp *= 1 + 0.3f * static_cast<float>(chapter / 7);
   props.SetBaseMaxHP(maxHp);
   props.SetHP(props.MaxHP());
 
-  props.MaterialRadius = ReadNumber<float>(table, monsterKey, "RealRadius");
-  props.Damage = ReadNumber<int32_t>(table, monsterKey, "AD");
+  props.MaterialRadius = ReadNumber<float>(table, monsterKey, "RealRadius", clean);
+  props.Damage = ReadNumber<int32_t>(table, monsterKey, "AD", clean);
   if (boss)
     props.Damage = static_cast<int32_t>(std::floor((1 + 0.5f * static_cast<float>(chapter / 10)) *
                                                    static_cast<float>(props.Damage)));
 
-  props.AttackCD = ReadNumber<float>(table, monsterKey, "AttackSpeed");
-  props.SetBaseMoveSpeed(ReadNumber<float>(table, monsterKey, "MoveSpeed"));
+  props.AttackCD = ReadNumber<float>(table, monsterKey, "AttackSpeed", clean);
+  props.SetBaseMoveSpeed(ReadNumber<float>(table, monsterKey, "MoveSpeed", clean));
 
   // Later chapters carry the experience of a lower tier of the same family.
   std::string expKey = monsterKey;
@@ -148,8 +171,9 @@ MonsterProp MonsterGenerate::ReadMonsterProps(const std::string& monsterKey,
     const std::string lower = prefix + "_" + std::to_string(std::max(tier - ExpDropLevelDown, 1));
     std::string found = GetMonsterKeyByGenerateName(lower);
     if (!found.empty()) expKey = found;
+    else clean = false;
   }
-  props.ExpDrop = ReadNumber<int32_t>(table, expKey, "ExpDrop");
+  props.ExpDrop = ReadNumber<int32_t>(table, expKey, "ExpDrop", clean);
   return props;
 }
 
@@ -261,7 +285,7 @@ Monster* MonsterGenerate::ProductAMonster(const std::string& monsterKey) {
   }
   MonsterProp props = ReadMonsterProps(monsterKey, (chapter - 1) / 2);
   if (props.Name.empty()) return nullptr;  // the row error is logged
-  return MonsterFactory::Product(props.Name, {std::to_string(scene->monster_count), props});
+  return MonsterFactory::Product(props.Name, std::to_string(scene->monster_count), &props);
 }
 
 void MonsterGenerate::Enlist(Monster* monster, engine::Vector2 position) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "battlefield/unit_prop.h"
@@ -13,6 +14,7 @@
 
 namespace dispeller {
 
+class CsvTable;
 class Monster;
 
 /// One scheduled boss of a run.
@@ -155,6 +157,19 @@ class MonsterGenerate : public LazySingleton<MonsterGenerate> {
   /// Counts, lists and places a made monster.
   void Enlist(Monster* monster, engine::Vector2 position);
   void LogRowError(const std::string& monsterKey) const;
+  /// `ReadMonsterProps` from the cells; `clean` turns false when a line was logged.
+  MonsterProp ReadRowProps(const CsvTable& table, const std::string& monsterKey,
+                           int32_t ExpDropLevelDown, bool& clean);
+
+  /// Records read without an error, by row key, experience tiers down and chapter, with the
+  /// table and the row's "Name" cell they were read from.
+  using PropsKey = std::tuple<std::string, int32_t, int32_t>;
+  struct CachedProps {
+    const CsvTable* table = nullptr;
+    const std::string* nameCell = nullptr;
+    MonsterProp props;
+  };
+  std::map<PropsKey, CachedProps> propsCache_;
 
   /// The generation entry (lane `Create`); it calls into this object, so it goes with it.
   ActiveHandle generateFunc_;

@@ -122,6 +122,26 @@ TEST_F(MonsterGenerateTest, BossesGrowWithLateChaptersAndExperienceComesFromLowe
   EXPECT_FALSE(capture.Errors().empty());
 }
 
+// Monsters of one row copy the record read for the first; a table loaded again is read again,
+// and a row with a malformed cell reports it for every monster, not only the first.
+TEST_F(MonsterGenerateTest, RecordsFollowTheTableTheyAreReadFrom) {
+  auto& tables = dispeller::GameConfigManager::Instance().tables;
+  const std::string header = "Key,Name,Generate,MaxHp,AD,AttackSpeed,MoveSpeed,Size,RealRadius,ExpDrop\n";
+  tables["monster"] = dispeller::CsvTable(header + "1,Slime_1,normal_1,9,1,1000,120,90,41,1");
+  EXPECT_FLOAT_EQ(Generate().ReadMonsterProps("1", 0).MaxHP(), 9);
+  EXPECT_FLOAT_EQ(Generate().ReadMonsterProps("1", 0).MaxHP(), 9);
+
+  tables["monster"] = dispeller::CsvTable(header + "1,Slime_1,normal_1,25,1,1000,120,90,41,1");
+  EXPECT_FLOAT_EQ(Generate().ReadMonsterProps("1", 0).MaxHP(), 25);
+
+  tables["monster"] = dispeller::CsvTable(header + "1,Slime_1,normal_1,x,1,1000,120,90,41,1");
+  for (int read = 0; read < 2; ++read) {
+    engine::LogCapture capture;
+    EXPECT_FLOAT_EQ(Generate().ReadMonsterProps("1", 0).MaxHP(), 0);
+    EXPECT_TRUE(capture.Contains("怪物表数据错误：行 1，列 MaxHp")) << read;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Schedule
 

@@ -28,7 +28,7 @@ void BindContext::Error(const std::string& object, const std::string& field,
                         const std::string& what) const {
   ++errors_;
   if (quiet_) return;
-  Log::Error("Template \"" + source_ + "\", object \"" + object + "\", field \"" + field +
+  Log::Error("Template \"" + *source_ + "\", object \"" + object + "\", field \"" + field +
              "\": " + what);
 }
 
@@ -290,7 +290,8 @@ struct ComponentStep {
 void TryAlone(ComponentStep& step) {
   if (!step.info->inertWhileInactive) return;
   std::shared_ptr<Component> trial = step.info->create();
-  BindContext ctx("", nullptr);
+  static const std::string kTrial;
+  BindContext ctx(kTrial, nullptr);
   ctx.SetQuiet(true);
   ctx.SetFromCache(true);
   for (const FieldStep& field : step.fields) {
@@ -312,12 +313,22 @@ struct NodePlan {
   std::vector<RectEdit> rect;
   std::vector<ComponentStep> components;
   const json* children = nullptr;
+  /// The plans of `children`, in order, once a copy has been built (plans stay where they are
+  /// until all are forgotten).
+  mutable std::vector<const struct NodePlan*> childPlans;
   std::optional<bool> active;
   /// A part that may be built on first need while it is inactive: no nested template, only
   /// inert components whose values all apply cleanly without references, the same below.
   bool canWait = false;
   /// Its name and the names below it, for look-ups that must build it.
   std::vector<std::string> names;
+  /// What of `children` waits while a copy of this node is inactive, worked out for the first
+  /// copy: the same for every copy whose earlier siblings and depth are the same.
+  struct Waiting {
+    size_t first = 0;
+    SharedDeferredChildren parts;
+  };
+  mutable std::optional<Waiting> waiting;
 };
 
 bool PlanRect(const json& rect, std::vector<RectEdit>& edits) {
@@ -470,15 +481,19 @@ const NodePlan& PlanOf(const json& node) {
 
 // The inactive parts of a cached template that wait until something asks for them: they stay
 // inactive until built, and building them takes the same steps the instantiation would have.
+// One of these serves every copy of the template node whose children they are.
 class TemplateParts : public DeferredChildren {
  public:
-  TemplateParts(const BindContext& ctx, int holderDepth, size_t count)
-      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {
-    parts_.reserve(count);
-  }
+  TemplateParts(const BindContext& ctx, int holderDepth)
+      : tree_(ctx.tree()), source_(Interned(ctx.source())), holderDepth_(holderDepth) {}
 
   void Add(size_t index, const json& node) { parts_.push_back({index, &node}); }
-  size_t count() const { return parts_.size(); }
+  bool empty() const { return parts_.empty(); }
+  /// Whether this serves the children of a node at `holderDepth` below the root of the
+  /// template `source`.
+  bool Serves(const std::string& source, int holderDepth) const {
+    return holderDepth == holderDepth_ && *source_ == source;
+  }
 
   size_t FirstIndex() const override { return parts_.front().index; }
 
@@ -498,7 +513,7 @@ class TemplateParts : public DeferredChildren {
     return false;
   }
 
-  void Build(GameObject& parent) override {
+  void Build(GameObject& parent) const override {
     // References resolve against the template's root, as when the rest of it was built.
     GameObject* root = &parent;
     for (int i = 0; i < holderDepth_ && root->parent(); ++i) root = root->parent();
@@ -532,32 +547,82 @@ class TemplateParts : public DeferredChildren {
   std::vector<Part> parts_;
 };
 
-// Whether a child is left for later: it stays inactive until something asks for it (inactive
-// itself, or under an inactive object).
-bool WaitsForNeed(const NodePlan& plan, const BindContext& ctx, bool objectInactive) {
-  return ctx.tree() && plan.canWait && (objectInactive || plan.active == false);
+// The plans of a node's children, in order; worked out for the first copy, before any child
+// is built.
+const std::vector<const NodePlan*>& ChildPlansOf(const NodePlan& plan) {
+  if (plan.childPlans.size() != plan.children->size()) {
+    plan.childPlans.clear();
+    plan.childPlans.reserve(plan.children->size());
+    for (const json& child : *plan.children) plan.childPlans.push_back(&PlanOf(child));
+  }
+  return plan.childPlans;
 }
 
-// Builds the children of `object`, leaving for later the parts that stay inactive until
-// something asks for them: those inactive themselves, and all of an inactive object's.
-void BuildChildren(const json& children, GameObject* object, BindContext& ctx, int depth,
+// The waiting parts of an inactive copy of `plan`, its first child at sibling index `first`:
+// the children that hold display components only. The same for every copy, so they are worked
+// out once and shared. Empty when none can wait.
+SharedDeferredChildren WaitingPartsOf(const NodePlan& plan, size_t first, int depth,
+                                      const BindContext& ctx) {
+  if (plan.waiting && plan.waiting->first == first &&
+      (!plan.waiting->parts ||
+       static_cast<const TemplateParts*>(plan.waiting->parts.get())->Serves(ctx.source(), depth)))
+    return plan.waiting->parts;
+  auto parts = std::make_unique<TemplateParts>(ctx, depth);
+  const std::vector<const NodePlan*>& childPlans = ChildPlansOf(plan);
+  for (size_t i = 0; i < childPlans.size(); ++i)
+    if (childPlans[i]->canWait) parts->Add(first + i, (*plan.children)[i]);
+  SharedDeferredChildren shared;
+  if (!parts->empty()) shared = SharedDeferredChildren(parts.release());
+  plan.waiting = NodePlan::Waiting{first, shared};
+  return shared;
+}
+
+GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& ctx, int depth);
+
+// A child of a planned node.
+GameObject* BuildChild(const json& node, const NodePlan& plan, GameObject* parent,
+                       BindContext& ctx, int depth) {
+  if (depth <= 32 && plan.usable) return BuildPlanned(plan, parent, ctx, depth);
+  return Build(node, parent, ctx, depth, true);  // reports what the plan could not take
+}
+
+// Builds the children of `object` from `plan`. Those of an inactive object that hold display
+// components only are left for later (they stay inactive until something asks for them),
+// unless the object already waits for parts of its own (a nested template's).
+void BuildChildren(const NodePlan& plan, GameObject* object, BindContext& ctx, int depth,
                    bool objectInactive) {
-  std::unique_ptr<TemplateParts> later;
+  const json& children = *plan.children;
+  const std::vector<const NodePlan*>& childPlans = ChildPlansOf(plan);
+  const size_t first = object->builtChildren().size();
+  SharedDeferredChildren later;
+  if (ctx.tree() && objectInactive && !object->HasDeferredChildren())
+    later = WaitingPartsOf(plan, first, depth, ctx);
+  const bool waits = static_cast<bool>(later);
   // Room for every child, those built later included, unless none is built now.
-  const auto waiting = std::count_if(children.begin(), children.end(), [&](const json& child) {
-    return WaitsForNeed(PlanOf(child), ctx, objectInactive);
-  });
-  if (static_cast<size_t>(waiting) < children.size())
-    object->Reserve(object->builtChildren().size() + children.size(), object->components().size());
-  for (const json& child : children) {
-    const NodePlan& plan = PlanOf(child);
-    if (WaitsForNeed(plan, ctx, objectInactive)) {
-      if (!later) later = std::make_unique<TemplateParts>(ctx, depth, waiting);
-      later->Add(object->builtChildren().size() + (later ? later->count() : 0), child);
+  bool allWait = waits;
+  if (waits)
+    for (const NodePlan* child : childPlans)
+      if (!child->canWait) allWait = false;
+  if (!allWait) object->Reserve(first + children.size(), object->components().size());
+  // A child that could not be built takes no place, so the waiting ones after it move up:
+  // then this copy gets parts of its own.
+  std::unique_ptr<TemplateParts> moved;
+  size_t waitingSoFar = 0;
+  for (size_t i = 0; i < childPlans.size(); ++i) {
+    if (waits && childPlans[i]->canWait) {
+      const size_t place = object->builtChildren().size() + waitingSoFar;
+      if (!moved && place != first + i) {
+        moved = std::make_unique<TemplateParts>(ctx, depth);
+        for (size_t before = 0; before < i; ++before)
+          if (childPlans[before]->canWait) moved->Add(first + before, children[before]);
+      }
+      if (moved) moved->Add(place, children[i]);
+      ++waitingSoFar;
       continue;
     }
-    Build(child, object, ctx, depth + 1, true);
+    BuildChild(children[i], *childPlans[i], object, ctx, depth + 1);
   }
+  if (moved) later = SharedDeferredChildren(moved.release());
   if (later) object->DeferChildren(std::move(later));
 }
 
@@ -593,7 +658,7 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
     }
     object->AddComponentInstance(std::move(component));
   }
-  if (plan.children) BuildChildren(*plan.children, object, ctx, depth, plan.active == false);
+  if (plan.children) BuildChildren(plan, object, ctx, depth, plan.active == false);
   if (plan.active) object->SetActive(*plan.active);
   return object;
 }

@@ -21,7 +21,9 @@ namespace engine {
 /// that are resolved once the whole tree exists.
 class BindContext {
  public:
-  BindContext(std::string source, GameObject* root) : source_(std::move(source)), root_(root) {}
+  /// `source` names the template in error lines and must outlive the context.
+  BindContext(const std::string& source, GameObject* root) : source_(&source), root_(root) {}
+  BindContext(std::string&& source, GameObject* root) = delete;
   /// Looks up "A/B" below the template root; "" or "." is the root itself.
   GameObject* ResolvePath(const std::string& path) const;
   void SetRoot(GameObject* root) { root_ = root; }
@@ -30,7 +32,7 @@ class BindContext {
   size_t deferredCount() const { return deferred_.size(); }
   /// Logs a content error naming the template, the object and the field.
   void Error(const std::string& object, const std::string& field, const std::string& what) const;
-  const std::string& source() const { return source_; }
+  const std::string& source() const { return *source_; }
   int errorCount() const { return errors_; }
   /// The tree being built is one of the resource cache's, whose nodes stay where they are until
   /// the cache is cleared (`Resources::CacheGeneration`), so a setter may keep what it derives
@@ -44,7 +46,7 @@ class BindContext {
   void SetQuiet(bool quiet) { quiet_ = quiet; }
 
  private:
-  std::string source_;
+  const std::string* source_;
   GameObject* root_;
   std::vector<std::function<void()>> deferred_;
   mutable int errors_ = 0;

@@ -46,19 +46,21 @@ void GameObject::RefreshActive(bool parentActive) {
   activeInHierarchy_ = now;
   if (changed) {
     World& world = World::Get();
-    // Copy: a callback may add components.
-    auto components = components_;
-    for (auto& c : components) {
+    // A callback may add components, which the list only ever gains at its end: those present
+    // now are the first `count`, read by index as the list may grow meanwhile.
+    const size_t count = components_.size();
+    for (size_t i = 0; i < count; ++i) {
+      Component* c = components_[i].get();
       if (c->IsDestroyed()) continue;
       if (now) {
         if (!c->awoken_) {
-          if (world.batchDepth_ == 0) world.Awaken(c.get());
+          if (world.batchDepth_ == 0) world.Awaken(c);
         } else if (c->enabled_ && !c->enabledNotified_) {
           c->enabledNotified_ = true;
           c->OnEnable();
         }
       } else {
-        world.StopRoutinesOf(c.get());
+        world.StopRoutinesOf(c);
         if (c->enabledNotified_) {
           c->enabledNotified_ = false;
           c->OnDisable();
@@ -68,6 +70,15 @@ void GameObject::RefreshActive(bool parentActive) {
   }
   // After this object's own components, as when the children were there from the start.
   if (activeInHierarchy_ && deferred_ && deferred_->WakesWithParent()) BuildDeferredChildren();
+  if (!changed) {
+    // No callback ran here and none runs below (the children keep their state too), so the
+    // list stays as it is and needs no copy: re-parenting a large subtree stays cheap.
+    builtChildren();
+    for (size_t i = 0; i < children_.size(); ++i)
+      if (GameObject* child = children_[i].get(); child && !child->IsDestroyed())
+        child->RefreshActive(activeInHierarchy_);
+    return;
+  }
   auto children = builtChildren();
   for (auto& child : children)
     if (!child->IsDestroyed()) child->RefreshActive(activeInHierarchy_);
@@ -75,7 +86,7 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::BuildDeferredNow() const {
   // Taken first: building adds children, which must not build again.
-  std::unique_ptr<DeferredChildren> deferred = std::move(deferred_);
+  SharedDeferredChildren deferred = std::move(deferred_);
   if (IsDestroyed()) return;
   GameObject& self = *const_cast<GameObject*>(this);
   deferred->Build(self);

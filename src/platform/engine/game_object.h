@@ -1,10 +1,13 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -18,6 +21,8 @@ class GameObject;
 /// Children of an object that are built on first need: a template's inactive parts made of
 /// display components only (a monster's death effect), which nothing can see until something
 /// asks for them. Each knows the place it takes among its siblings and the names it holds.
+/// One description serves every copy of a template: it is shared, its count of holders kept
+/// inside it (see `SharedDeferredChildren`).
 class DeferredChildren {
  public:
   virtual ~DeferredChildren() = default;
@@ -29,7 +34,42 @@ class DeferredChildren {
   /// Whether one of them is named `name` (`deep`: or holds a descendant so named).
   virtual bool Holds(std::string_view name, bool deep) const = 0;
   /// Builds them under `parent`, each at its sibling index.
-  virtual void Build(GameObject& parent) = 0;
+  virtual void Build(GameObject& parent) const = 0;
+
+ private:
+  friend class SharedDeferredChildren;
+  mutable unsigned holders_ = 0;
+};
+
+/// A holder of a `DeferredChildren`, one pointer wide; the last one to let go deletes it.
+/// Scene objects live on the main thread only, so the count is a plain one.
+class SharedDeferredChildren {
+ public:
+  SharedDeferredChildren() = default;
+  explicit SharedDeferredChildren(const DeferredChildren* target) : target_(target) { Hold(); }
+  SharedDeferredChildren(const SharedDeferredChildren& other) : target_(other.target_) { Hold(); }
+  SharedDeferredChildren(SharedDeferredChildren&& other) noexcept : target_(other.target_) {
+    other.target_ = nullptr;
+  }
+  SharedDeferredChildren& operator=(SharedDeferredChildren other) noexcept {
+    std::swap(target_, other.target_);
+    return *this;
+  }
+  ~SharedDeferredChildren() { reset(); }
+
+  void reset() {
+    if (target_ && --target_->holders_ == 0) delete target_;
+    target_ = nullptr;
+  }
+  const DeferredChildren* get() const { return target_; }
+  const DeferredChildren* operator->() const { return target_; }
+  explicit operator bool() const { return target_ != nullptr; }
+
+ private:
+  void Hold() {
+    if (target_) ++target_->holders_;
+  }
+  const DeferredChildren* target_ = nullptr;
 };
 
 /// A scene object: a name, an active flag, a parent with ordered children (sibling order is draw
@@ -116,8 +156,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   /// Children to build on first need (the template loader gives them): each stays inactive in
   /// the hierarchy until built, and those active themselves are built as soon as this object
   /// becomes active, so that nothing but a look-up can tell.
-  void DeferChildren(std::unique_ptr<DeferredChildren> deferred) { deferred_ = std::move(deferred); }
-  bool HasDeferredChildren() const { return deferred_ != nullptr; }
+  void DeferChildren(SharedDeferredChildren deferred) { deferred_ = std::move(deferred); }
+  bool HasDeferredChildren() const { return static_cast<bool>(deferred_); }
   /// Builds the deferred children now (every access to the full child list does this first).
   void BuildDeferredChildren() const {
     if (deferred_) BuildDeferredNow();
@@ -174,7 +214,7 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   friend class Canvas;
   GameObject* parent_ = nullptr;
   mutable std::vector<std::shared_ptr<GameObject>> children_;
-  mutable std::unique_ptr<DeferredChildren> deferred_;
+  mutable SharedDeferredChildren deferred_;
   /// The index this object last took among its parent's children, where the search for it
   /// starts: a large parent's child is found in a few steps instead of a scan of them all.
   /// Four bytes, so it shares the word of `frontMove_`.
@@ -183,6 +223,36 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   int frontMove_ = -1;
   std::vector<std::shared_ptr<Component>> components_;
 };
+
+namespace detail {
+/// `dynamic_cast<T*>(component)`, remembering what it gives for the last few classes met: a
+/// class is a `T` (and where its `T` part sits) or not for every object of it, and searches
+/// for a `T` meet the same few classes over and over (a monster's image, animator, mover).
+/// The place of the component within its object is part of what is remembered, so a class
+/// holding two components' bases is told apart by which one is asked about.
+template <class T>
+T* ComponentAs(Component* component) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    std::ptrdiff_t top = 0;
+    std::ptrdiff_t offset = 0;
+    bool is = false;
+  };
+  constexpr unsigned kKnown = 4;
+  static thread_local Known known[kKnown];
+  static thread_local unsigned next = 0;
+  char* const at = reinterpret_cast<char*>(component);
+  const std::type_info* type = &typeid(*component);
+  const std::ptrdiff_t top = static_cast<char*>(dynamic_cast<void*>(component)) - at;
+  for (const Known& k : known)
+    if (k.type == type && k.top == top)
+      return k.is ? reinterpret_cast<T*>(at + k.offset) : nullptr;
+  T* found = dynamic_cast<T*>(component);
+  const std::ptrdiff_t offset = found ? reinterpret_cast<char*>(found) - at : 0;
+  known[next++ % kKnown] = Known{type, top, offset, found != nullptr};
+  return found;
+}
+}  // namespace detail
 
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
@@ -196,7 +266,7 @@ template <class T>
 T* GameObject::GetComponent() const {
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = detail::ComponentAs<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -219,7 +289,7 @@ void GameObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInact
   if (!includeInactive && !activeInHierarchy_) return;
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   if (includeInactive) BuildDeferredChildren();
   for (auto& child : builtChildren()) child->GetComponentsInChildren(out, includeInactive);
 }
@@ -228,7 +298,7 @@ template <class T>
 void GameObject::GetBuiltComponentsInChildren(std::vector<T*>& out) const {
   for (auto& c : components_)
     if (!c->IsDestroyed())
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
   for (auto& child : builtChildren()) child->GetBuiltComponentsInChildren(out);
 }
 

@@ -1,6 +1,7 @@
 #include "platform/engine/resources.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/device/atomic_file.h"
 #include "platform/engine/audio.h"
@@ -10,12 +11,15 @@
 
 namespace engine {
 namespace {
+// Looked up by path for every copy of a template and every picture it names: hashed, as the
+// paths share long beginnings ("Prefabs/Monster/...") that an ordered search compares again
+// and again.
 struct Cache {
   std::filesystem::path root = "assets";
-  std::map<std::string, std::optional<std::string>> texts;
-  std::map<std::string, std::shared_ptr<const nlohmann::json>> templates;
-  std::map<std::string, std::shared_ptr<Sprite>> sprites;
-  std::map<std::string, std::shared_ptr<AudioClip>> clips;
+  std::unordered_map<std::string, std::optional<std::string>> texts;
+  std::unordered_map<std::string, std::shared_ptr<const nlohmann::json>> templates;
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
 };
 Cache& TheCache() {
   static Cache cache;

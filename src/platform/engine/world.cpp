@@ -105,10 +105,13 @@ void World::OnComponentAdded(Component* component) {
 
 void World::EndBatch() {
   if (batchDepth_ == 0 || --batchDepth_ > 0) return;
-  auto queue = std::move(batchQueue_);
-  batchQueue_.clear();
+  std::vector<Component*> queue;
+  queue.swap(batchQueue_);
   for (Component* c : queue)
     if (!c->IsDestroyed() && !c->awoken_ && c->gameObject()->activeInHierarchy()) Awaken(c);
+  // The list keeps its room for the next batch: every template copy is one.
+  queue.clear();
+  if (batchQueue_.empty()) batchQueue_.swap(queue);
 }
 
 void World::Awaken(Component* c) {

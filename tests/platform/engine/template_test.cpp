@@ -225,43 +225,103 @@ constexpr const char* kMonsterLike = R"({"name":"Unit","children":[
 
 }  // namespace
 
-// A cached template's inactive display-only parts are built when first asked for; every copy
-// then reads exactly as a copy built whole (names, order, activity, components, particles).
+// A cached template's inactive objects are built with the copy and their display-only children
+// when first asked for; every copy then reads exactly as a copy built whole (names, order,
+// activity, components, particles).
 TEST_F(TemplateTest, InactivePartsBuiltOnFirstNeedMatchACopyBuiltWhole) {
   Write("Prefabs/Unit.json", kMonsterLike);
   const nlohmann::json parsed = nlohmann::json::parse(kMonsterLike);
   GameObject* whole = InstantiateTree(parsed, "whole");
   ASSERT_NE(whole, nullptr);
   const std::string expected = Describe(*whole);
+  const std::string expectedDeath = Describe(*whole->FindChild("death"), 1);
 
-  // Searches that cannot reach the waiting parts leave them waiting.
+  // Searches that cannot reach the waiting parts leave them waiting; the holder is there.
   GameObject* lazy = Instantiate("Prefabs/Unit");
-  ASSERT_TRUE(lazy->HasDeferredChildren());
+  EXPECT_FALSE(lazy->HasDeferredChildren());
+  GameObject* holder = lazy->FindPath("death");
+  ASSERT_NE(holder, nullptr);
+  ASSERT_TRUE(holder->HasDeferredChildren());
   EXPECT_NE(lazy->FindChild("shadow"), nullptr);
   EXPECT_NE(lazy->GetComponentInChildren<Image>(true), nullptr);
   EXPECT_EQ(lazy->GetComponentInChildren<ParticleSystem>(), nullptr);
-  EXPECT_TRUE(lazy->HasDeferredChildren());
+  EXPECT_TRUE(holder->HasDeferredChildren());
   EXPECT_EQ(Describe(*lazy), expected);
 
   // Each way of asking builds them in their places.
-  using Ask = std::function<void(GameObject&)>;
+  using Ask = std::function<void(GameObject& root, GameObject& death)>;
   const std::vector<std::pair<std::string, Ask>> asks = {
-      {"by name", [](GameObject& o) { EXPECT_NE(o.FindChild("death"), nullptr); }},
-      {"deep", [](GameObject& o) { EXPECT_NE(o.FindDeep("smoke"), nullptr); }},
-      {"by path", [](GameObject& o) { EXPECT_NE(o.FindPath("death/burst"), nullptr); }},
-      {"by index", [](GameObject& o) { EXPECT_EQ(o.GetChild(1)->name, "death"); }},
+      {"by name", [](GameObject&, GameObject& d) { EXPECT_NE(d.FindChild("burst"), nullptr); }},
+      {"deep", [](GameObject& o, GameObject&) { EXPECT_NE(o.FindDeep("smoke"), nullptr); }},
+      {"by path", [](GameObject& o, GameObject&) { EXPECT_NE(o.FindPath("death/burst"), nullptr); }},
+      {"by index", [](GameObject&, GameObject& d) { EXPECT_EQ(d.GetChild(1)->name, "smoke"); }},
       {"inactive search",
-       [](GameObject& o) { EXPECT_NE(o.GetComponentInChildren<ParticleSystem>(true), nullptr); }},
-      {"new child", [](GameObject& o) { GameObject::Create("extra", &o); }},
+       [](GameObject& o, GameObject&) {
+         EXPECT_NE(o.GetComponentInChildren<ParticleSystem>(true), nullptr);
+       }},
+      {"new child", [](GameObject&, GameObject& d) { GameObject::Create("extra", &d); }},
   };
   for (const auto& [what, ask] : asks) {
     GameObject* copy = Instantiate("Prefabs/Unit");
-    ask(*copy);
-    EXPECT_FALSE(copy->HasDeferredChildren()) << what;
-    std::string shown = Describe(*copy);
-    if (what == "new child") EXPECT_EQ(shown, expected + "  extra\n");
-    else EXPECT_EQ(shown, expected) << what;
+    GameObject* death = copy->FindPath("death");
+    ASSERT_NE(death, nullptr) << what;
+    ask(*copy, *death);
+    EXPECT_FALSE(death->HasDeferredChildren()) << what;
+    if (what == "new child") EXPECT_EQ(Describe(*death, 1), expectedDeath + "    extra\n");
+    else EXPECT_EQ(Describe(*copy), expected) << what;
   }
+}
+
+// Copies share the description of their waiting parts: building one copy's leaves the others
+// waiting, and a copy still waiting after the cache was cleared (and its first holder gone)
+// builds the same tree.
+TEST_F(TemplateTest, CopiesWaitingOnSharedPartsEachBuildTheirOwn) {
+  Write("Prefabs/Unit.json", kMonsterLike);
+  const std::string expected =
+      Describe(*InstantiateTree(nlohmann::json::parse(kMonsterLike), "whole"));
+  GameObject* first = Instantiate("Prefabs/Unit");
+  GameObject* second = Instantiate("Prefabs/Unit");
+  EXPECT_EQ(Describe(*first), expected);
+  EXPECT_TRUE(second->FindPath("death")->HasDeferredChildren());
+  GameObject::Destroy(first);
+  Frames(1);
+  Resources::ClearCache();
+  EXPECT_EQ(Describe(*second), expected);
+}
+
+// A child that cannot be built takes no place: the waiting parts after it land where a copy
+// built whole puts them, in the first copy and in every later one.
+TEST_F(TemplateTest, WaitingPartsAfterAChildThatFailsTakeTheirPlacesAsInAWholeCopy) {
+  constexpr const char* kBroken = R"({"name":"Unit","children":[
+    {"name":"fx","active":false,"children":[
+      {"name":"early","components":[{"type":"Image"}]},
+      {"template":"Prefabs/None"},
+      {"name":"late","components":[{"type":"Image"}]},
+      {"name":"now","components":[{"type":"Button"}]}]}]})";
+  Write("Prefabs/Broken.json", kBroken);
+  engine::LogCapture capture;
+  const std::string expected = Describe(*InstantiateTree(nlohmann::json::parse(kBroken), "whole"));
+  for (int copy = 0; copy < 2; ++copy) {
+    GameObject* lazy = Instantiate("Prefabs/Broken");
+    ASSERT_TRUE(lazy->FindPath("fx")->HasDeferredChildren());
+    EXPECT_EQ(Describe(*lazy), expected) << copy;
+  }
+  EXPECT_TRUE(capture.Contains("cannot instantiate \"Prefabs/None\""));
+}
+
+// A node that includes a template whose copy already waits for parts of its own keeps them
+// when it adds children of its own: nothing of either is lost.
+TEST_F(TemplateTest, ChildrenAddedToANestedCopyKeepTheCopysOwnWaitingParts) {
+  Write("Prefabs/Inner.json", R"({"name":"Inner","active":false,"children":[
+    {"name":"a","components":[{"type":"Image"}]}]})");
+  constexpr const char* kOuter = R"({"name":"Outer","children":[
+    {"template":"Prefabs/Inner","active":false,"children":[
+      {"name":"b","components":[{"type":"Image"}]}]}]})";
+  Write("Prefabs/Outer.json", kOuter);
+  const std::string expected = Describe(*InstantiateTree(nlohmann::json::parse(kOuter), "whole"));
+  EXPECT_NE(expected.find("    a"), std::string::npos) << expected;
+  EXPECT_NE(expected.find("    b"), std::string::npos) << expected;
+  for (int copy = 0; copy < 2; ++copy) EXPECT_EQ(Describe(*Instantiate("Prefabs/Outer")), expected);
 }
 
 // Switching an effect on builds its waiting children and wakes them in order, as if they had
