@@ -12,9 +12,16 @@ namespace {
 TaskSlots<GetherMonsterMoveTactic>* const kRunningTactics = new TaskSlots<GetherMonsterMoveTactic>;
 TaskSlots<GetherMonsterMoveTactic>& RunningTactics() { return *kRunningTactics; }
 
+}  // namespace
+
 // One chase step, expanded into the per-pass entry as well as the public `Step`.
 [[gnu::always_inline]] inline void ChaseStep(GetherMonsterMoveTactic& tactic) {
-  Monster* monster = tactic.selff.get();
+  Monster* monster = tactic.selfOnHolder_;
+  if (!monster) {
+    monster = tactic.selff.get();
+  } else if (monster->IsDestroyed()) {
+    monster = nullptr;
+  }
   if (!monster) {
     EasyLogger::LogError("Monster Move Wrong: selff is null!");
     return;
@@ -29,8 +36,6 @@ TaskSlots<GetherMonsterMoveTactic>& RunningTactics() { return *kRunningTactics; 
   const float distance = toHero.magnitude();
   if (distance > GetherMonsterMoveTactic::kStopDistance) monster->Move(toHero, distance);
 }
-
-}  // namespace
 
 GetherMonsterMoveTactic::~GetherMonsterMoveTactic() {
   StopMove();
@@ -65,5 +70,15 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
 void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }
 
 void GetherMonsterMoveTactic::Step() { ChaseStep(*this); }
+
+void GetherMonsterMoveTactic::Reset() {
+  StopMove();
+  if (hasSlot_) RunningTactics().Remove(slot_);
+  hasSlot_ = false;
+  target = {};
+  selff = {};
+  speed = 0;
+  selfOnHolder_ = nullptr;
+}
 
 }  // namespace dispeller

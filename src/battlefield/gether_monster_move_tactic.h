@@ -26,7 +26,7 @@ class IMonsterMoveTactic {
 /// or target logs "Monster Move Wrong: selff is null!" / "Monster Move Wrong: target is null!"
 /// and does nothing.
 ///
-/// Owned by its `MonsterMove`. The scheduler entry is a record naming the tactic's slot, which
+/// Held by its `MonsterMove`. The scheduler entry is a record naming the tactic's slot, which
 /// empties when the tactic goes (the entry may outlive it by a pass).
 class GetherMonsterMoveTactic : public IMonsterMoveTactic {
  public:
@@ -49,11 +49,20 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic {
   void StopMove() override;
   /// One step of the chase.
   void Step();
+  /// As a new tactic: stopped, values cleared, and an entry still waiting for its removal
+  /// no longer reaches this tactic.
+  void Reset();
+  /// For a holder on the monster's own object (`MonsterMove`): the monster then lives exactly
+  /// as long as this tactic, so a step checks only its destroyed flag instead of `selff`.
+  /// Null (the default) checks `selff`; `Reset` clears it.
+  void SetSelfOnHolder(Monster* monster) { selfOnHolder_ = monster; }
 
  private:
   /// The chase entry's record: this tactic's slot among the running tactics.
   static void RunStep(uint64_t slot);
-  bool hasSlot_ = false;
+  friend void ChaseStep(GetherMonsterMoveTactic& tactic);
+  bool hasSlot_ = false;  // beside `speed`, in the room its alignment leaves
+  Monster* selfOnHolder_ = nullptr;
   uint64_t slot_ = 0;
 };
 

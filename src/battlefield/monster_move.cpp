@@ -38,21 +38,27 @@ MonsterMove::~MonsterMove() {
 
 void MonsterMove::RunContactCheck(uint64_t slot) {
   MonsterMove* move = MovingMonsters().Get(slot);
-  if (move && !move->IsDestroyed())
-    ContactHit(move->monster.get(), move->charactor.get(), move->lastAttackTime);
+  if (!move || move->IsDestroyed()) return;
+  Monster* self = move->selfOnObject_ ? move->selfOnObject_ : move->monster.get();
+  ContactHit(self, move->charactor.get(), move->lastAttackTime);
 }
 
 void MonsterMove::Init(Monster* monster_, Unit* hero) {
   monster = monster_ ? monster_->RefAs<Monster>() : engine::Ref<Monster>();
   charactor = hero ? hero->RefAs<Unit>() : engine::Ref<Unit>();
-  moveTactic = std::make_unique<GetherMonsterMoveTactic>();
+  selfOnObject_ = monster_ && monster_->gameObject() == gameObject() ? monster_ : nullptr;
+  moveTactic.Reset();
+  hasTactic_ = true;
   lastAttackTime = TimeManager::time;
 }
 
 void MonsterMove::StartMove() {
   StopMove();
   Monster* self = monster.get();
-  if (moveTactic) moveTactic->StartMove(charactor, monster, self ? self->Props().MoveSpeed : 0.0f);
+  if (hasTactic_) {
+    moveTactic.SetSelfOnHolder(selfOnObject_);
+    moveTactic.StartMove(charactor, monster, self ? self->Props().MoveSpeed : 0.0f);
+  }
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
   if (!hasSlot_) {
@@ -64,7 +70,7 @@ void MonsterMove::StartMove() {
 
 void MonsterMove::StopMove() {
   AttackFunc.Remove();
-  if (moveTactic) moveTactic->StopMove();
+  moveTactic.StopMove();
 }
 
 bool MonsterMove::TryContactHit(Monster* monster, Unit* hero, float& lastHitTime) {

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 #include "battlefield/gether_monster_move_tactic.h"
@@ -20,19 +19,20 @@ class MonsterMove : public engine::Component {
   /// Game seconds between two contact hits of one monster.
   static constexpr float kContactInterval = 1;
 
-  /// The monster this component moves.
+  /// The monster this component moves (set by `Init`).
   engine::Ref<Monster> monster;
   /// The hero (the chase target and the unit contact hits go to).
   engine::Ref<Unit> charactor;
-  std::unique_ptr<IMonsterMoveTactic> moveTactic;
+  /// The chase, held in place (one allocation less per monster); it runs only after `Init`.
+  GetherMonsterMoveTactic moveTactic;
   /// The contact check's scheduler entry; empty while not moving.
   ActiveHandle AttackFunc;
   /// Game time of the last contact hit; starts at creation, so a new monster cannot hit within
   /// its first second.
   float lastAttackTime = 0;
 
-  /// Sets `monster`, `charactor` (may be null: the chase then logs its error), a new
-  /// `GetherMonsterMoveTactic` and `lastAttackTime` = now.
+  /// Sets `monster`, `charactor` (may be null: the chase then logs its error), a fresh
+  /// chase and `lastAttackTime` = now.
   void Init(Monster* monster, Unit* hero);
   /// The tactic's chase with the monster's current speed, and the contact check (held by
   /// `AttackFunc`). Restarting keeps `lastAttackTime`.
@@ -53,7 +53,11 @@ class MonsterMove : public engine::Component {
  private:
   /// The contact entry's record: this component's slot among the moving ones.
   static void RunContactCheck(uint64_t slot);
-  bool hasSlot_ = false;
+  bool hasSlot_ = false;    // these two beside `lastAttackTime`, in the room its alignment leaves
+  bool hasTactic_ = false;  // set by `Init`
+  /// `monster` when it is on this component's object: it then lives exactly as long as this
+  /// component, and is destroyed exactly when this is, so the per-pass checks skip its `Ref`.
+  Monster* selfOnObject_ = nullptr;
   uint64_t slot_ = 0;
 };
 

@@ -25,7 +25,9 @@ struct Active {
   int32_t priority = 0;
   std::function<void()> action;
   /// A record entry runs `task(taskData)` instead of `action`: per-frame work of thousands of
-  /// objects without a function object (and its captured references) for each.
+  /// objects without a function object (and its captured references) for each. The scheduler
+  /// keeps such an entry as a small record in its lane and makes an `Active` of it only when
+  /// one is asked for (`GetActive`); its `lastLoopTime` counts from then on.
   ActiveTaskFunction task = nullptr;
   uint64_t taskData = 0;
   /// Continued (every pass) or discrete (once, or `loopCount` times).
@@ -53,8 +55,7 @@ struct Active {
   enum class Place : uint8_t { Free, Lane, Tail };
   Place place_ = Place::Free;
   bool endedInTail_ = false;  // its own timing ended it during a tail sweep; never merged
-  uint32_t slot_ = 0;         // position in its lane's slot list
-  uint64_t number_ = 0;       // the key as a number, for the key index
+  uint64_t number_ = 0;       // the key as a number
 };
 
 }  // namespace dispeller

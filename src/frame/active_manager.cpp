@@ -1,5 +1,6 @@
 #include "frame/active_manager.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "frame/easy_logger.h"
@@ -28,10 +29,13 @@ struct PassDepth {
 ActiveManager::ActiveManager() {
   ConditionStates[static_cast<int>(Condition::none)] = true;
   NewKeyTime = TimeManager::time;
-  index_.reserve(1024);
 }
 
-ActiveManager::~ActiveManager() = default;
+ActiveManager::~ActiveManager() {
+  DestroyAllActive();
+  ReleaseTail(tailActiveList1_);
+  ReleaseTail(tailActiveList2_);
+}
 
 int ActiveManager::LaneIndex(ActiveType type) {
   int index = static_cast<int>(type);
@@ -48,11 +52,18 @@ std::string ActiveManager::GenerateNewKey(uint64_t& number) {
   return std::to_string(ActiveKey++);
 }
 
-ActiveManager::Owned ActiveManager::NewEntry() {
+ActiveManager::Owned ActiveManager::NewEntry() const {
   if (spare_.empty()) return std::make_unique<Active>();
   Owned entry = std::move(spare_.back());
   spare_.pop_back();
   return entry;
+}
+
+ActiveManager::LaneEntry ActiveManager::PlaceOf(Owned entry) {
+  LaneEntry place;
+  place.word = entry->number_ | LaneEntry::kGeneral;
+  place.data = reinterpret_cast<uint64_t>(entry.release());
+  return place;
 }
 
 std::string ActiveManager::JoinActive(std::function<void()> action, bool isContinued,
@@ -67,11 +78,21 @@ std::string ActiveManager::JoinActive(std::function<void()> action, bool isConti
 }
 
 std::string ActiveManager::JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type) {
-  Owned entry = NewEntry();
-  entry->action = nullptr;
-  entry->task = task;
-  entry->taskData = taskData;
-  return Join(std::move(entry), true, type, 0, 0, 0, 0, Condition::none, 0);
+  if (!task) return JoinPerFrame(nullptr, type);
+  uint64_t number = 0;
+  std::string key = GenerateNewKey(number);
+  LaneEntry place;
+  place.word = number;
+  place.task = task;
+  place.data = taskData;
+  place.joinTime = TimeManager::time;
+  const ActiveType lane = static_cast<ActiveType>(LaneIndex(type));
+  if (lane != ActiveType::none && lane == ActivingState) {
+    tailActiveList_->push_back(place);
+  } else {
+    AddToLane(LaneIndex(lane), place);
+  }
+  return key;
 }
 
 std::string ActiveManager::Join(Owned entry, bool isContinued, ActiveType type, float delay,
@@ -97,9 +118,11 @@ std::string ActiveManager::Join(Owned entry, bool isContinued, ActiveType type, 
   entry->number_ = number;
   if (entry->type != ActiveType::none && entry->type == ActivingState) {
     entry->place_ = Active::Place::Tail;
-    tailActiveList_->push_back(std::move(entry));
+    tailActiveList_->push_back(PlaceOf(std::move(entry)));
   } else {
-    AddToLane(std::move(entry));
+    entry->place_ = Active::Place::Lane;
+    const int lane = LaneIndex(entry->type);
+    AddToLane(lane, PlaceOf(std::move(entry)));
   }
   return key;
 }
@@ -118,26 +141,92 @@ std::string ActiveManager::JoinRepeating(std::function<void()> action, ActiveTyp
                                          float interval, int32_t count) {
   return JoinActive(std::move(action), false, type, interval, interval, count);
 }
-
-void ActiveManager::AddToLane(Owned entry) {
-  Lane& lane = lanes_[LaneIndex(entry->type)];
-  entry->place_ = Active::Place::Lane;
-  entry->slot_ = static_cast<uint32_t>(lane.slots.size());
-  index_.insert_or_assign(entry->number_, entry.get());
-  lane.slots.push_back(std::move(entry));
-  ++lane.live;
+void ActiveManager::AddToLane(int lane, const LaneEntry& entry) {
+  Lane& target = lanes_[lane];
+  // Keys only grow within a run, so this holds unless the counter was set back while the lane
+  // held entries (a run ended inside a pass, with entries still waiting in a tail buffer).
+  if (!target.slots.empty() && entry.Number() <= target.slots.back().Number())
+    target.ordered = false;
+  target.slots.push_back(entry);
+  ++target.live;
 }
 
-ActiveManager::Owned ActiveManager::Detach(Active& entry) {
-  Lane& lane = lanes_[LaneIndex(entry.type)];
-  Owned owned = std::move(lane.slots[entry.slot_]);
-  --lane.live;
-  index_.erase(entry.number_);
-  entry.place_ = Active::Place::Free;
+ActiveManager::Found ActiveManager::Find(uint64_t number) const {
+  if (number > LaneEntry::kNumberMask) return {};
+  for (int i = 0; i < kActiveTypeCount; ++i) {
+    Lane& lane = lanes_[i];
+    if (lane.live == 0) continue;
+    std::vector<LaneEntry>& slots = lane.slots;
+    auto it = slots.end();
+    if (!lane.ordered) {
+      it = std::find_if(slots.begin(), slots.end(), [number](const LaneEntry& entry) {
+        return entry.Number() == number && !entry.IsRemoved();
+      });
+    } else if (number >= slots.front().Number() && number <= slots.back().Number()) {
+      it = std::lower_bound(
+          slots.begin(), slots.end(), number,
+          [](const LaneEntry& entry, uint64_t wanted) { return entry.Number() < wanted; });
+    }
+    if (it != slots.end() && it->Number() == number && !it->IsRemoved()) return {i, &*it};
+  }
+  return {};
+}
+
+ActiveManager::Found ActiveManager::Find(std::string_view key) const {
+  uint64_t number = 0;
+  return ParseKey(key, number) ? Find(number) : Found{};
+}
+
+Active* ActiveManager::Promote(const Found& found) const {
+  LaneEntry& place = *found.place;
+  if (!place.IsRecord()) return place.General();
+  Owned entry = NewEntry();
+  const uint64_t number = place.Number();
+  entry->key = std::to_string(number);
+  entry->isActiving = (place.word & LaneEntry::kAsleep) == 0;
+  entry->priority = 0;
+  entry->action = nullptr;
+  entry->task = place.task;
+  entry->taskData = place.data;
+  entry->isContinued = true;
+  entry->type = static_cast<ActiveType>(found.lane);
+  entry->condition = Condition::none;
+  entry->delay = entry->loopInterval = entry->duration = 0;
+  entry->loopCount = entry->curLoopCount = 0;
+  entry->joinTime = place.joinTime;
+  entry->lastLoopTime = 0;
+  entry->onRemove = nullptr;
+  entry->endedInTail_ = false;
+  entry->number_ = number;
+  entry->place_ = Active::Place::Lane;
+  place.word = number | LaneEntry::kGeneral;
+  place.task = nullptr;
+  place.data = reinterpret_cast<uint64_t>(entry.release());
+  return place.General();
+}
+
+ActiveManager::Owned ActiveManager::Detach(const Found& found) {
+  LaneEntry& place = *found.place;
+  --lanes_[found.lane].live;
+  place.word |= LaneEntry::kRemoved;
+  if (place.IsRecord()) return nullptr;
+  Owned owned(place.General());
+  place.data = 0;
+  owned->place_ = Active::Place::Free;
   return owned;
 }
 
-void ActiveManager::Discard(Owned entry) { removed_.push_back(std::move(entry)); }
+void ActiveManager::Discard(Owned entry) {
+  if (entry) removed_.push_back(std::move(entry));
+}
+
+void ActiveManager::RemoveNow(const Found& found) {
+  // Out of the lane before onRemove runs, so an onRemove that removes the key again finds nothing.
+  Owned owned = Detach(found);
+  if (!owned) return;
+  CallOnRemove(*owned);
+  Discard(std::move(owned));
+}
 
 void ActiveManager::CallOnRemove(Active& entry) {
   if (!entry.onRemove) return;
@@ -148,36 +237,33 @@ void ActiveManager::CallOnRemove(Active& entry) {
   }
 }
 
+void ActiveManager::LogActionFailed(uint64_t number) {
+  EasyLogger::LogErrorWithException(kActionFailed + std::to_string(number));
+}
+
 Active* ActiveManager::GetActive(std::string_view key) const {
-  uint64_t number = 0;
-  if (!ParseKey(key, number)) return nullptr;
-  auto it = index_.find(number);
-  return it != index_.end() && it->second->key == key ? it->second : nullptr;
+  Found found = Find(key);
+  return found ? Promote(found) : nullptr;
 }
 
 void ActiveManager::RemoveActive(std::string_view key) {
   if (key.empty()) return;
-  Active* entry = GetActive(key);
-  if (!entry) return;
-  if (entry->type == ActivingState) {
+  Found found = Find(key);
+  if (!found) return;
+  if (static_cast<ActiveType>(found.lane) == ActivingState) {
     (isTailActivingState ? RemovingTailActiveList : RemovingActiveList).emplace_back(key);
     return;
   }
-  // Out of the lane before onRemove runs, so an onRemove that removes the key again finds nothing.
-  Owned owned = Detach(*entry);
-  CallOnRemove(*owned);
-  Discard(std::move(owned));
+  RemoveNow(found);
 }
 
 void ActiveManager::RemoveActiveImmediate(std::string_view key) {
-  Active* entry = GetActive(key);
-  if (!entry) {
+  Found found = Find(key);
+  if (!found) {
     EasyLogger::Log("RemoveActiveImmediate 失败：" + std::string(key));
     return;
   }
-  Owned owned = Detach(*entry);
-  CallOnRemove(*owned);
-  Discard(std::move(owned));
+  RemoveNow(found);
 }
 
 void ActiveManager::SetActiveOnRemove(std::string_view key, std::function<void()> action) {
@@ -185,11 +271,21 @@ void ActiveManager::SetActiveOnRemove(std::string_view key, std::function<void()
 }
 
 void ActiveManager::SleepActive(std::string_view key) {
-  if (Active* entry = GetActive(key)) entry->isActiving = false;
+  Found found = Find(key);
+  if (!found) return;
+  if (found.place->IsRecord())
+    found.place->word |= LaneEntry::kAsleep;
+  else
+    found.place->General()->isActiving = false;
 }
 
 void ActiveManager::AwakeActive(std::string_view key) {
-  if (Active* entry = GetActive(key)) entry->isActiving = true;
+  Found found = Find(key);
+  if (!found) return;
+  if (found.place->IsRecord())
+    found.place->word &= ~LaneEntry::kAsleep;
+  else
+    found.place->General()->isActiving = true;
 }
 
 void ActiveManager::StartUpdate() { TimeManager::Instance().StartUpdate(); }
@@ -201,16 +297,24 @@ void ActiveManager::OnGameEnd() {
 }
 
 void ActiveManager::DestroyAllActive() {
+  ++clears_;
   for (Lane& lane : lanes_) {
-    for (Owned& entry : lane.slots)
-      if (entry) {
+    for (LaneEntry& place : lane.slots)
+      if (!place.IsRemoved() && !place.IsRecord()) {
+        Owned entry(place.General());
         entry->place_ = Active::Place::Free;
         removed_.push_back(std::move(entry));
       }
     lane.slots.clear();
     lane.live = 0;
+    lane.ordered = true;
   }
-  index_.clear();
+}
+
+void ActiveManager::ReleaseTail(std::vector<LaneEntry>& tail) {
+  for (LaneEntry& place : tail)
+    if (!place.IsRecord()) removed_.push_back(Owned(place.General()));
+  tail.clear();
 }
 
 size_t ActiveManager::LaneCount(ActiveType type) const { return lanes_[LaneIndex(type)].live; }
@@ -267,28 +371,22 @@ void ActiveManager::RunPass() {
 }
 
 void ActiveManager::Compact(Lane& lane) {
-  size_t write = 0;
-  for (size_t read = 0; read < lane.slots.size(); ++read) {
-    if (!lane.slots[read]) continue;
-    if (write != read) lane.slots[write] = std::move(lane.slots[read]);
-    lane.slots[write]->slot_ = static_cast<uint32_t>(write);
-    ++write;
-  }
-  lane.slots.resize(write);
+  std::erase_if(lane.slots, [](const LaneEntry& place) { return place.IsRemoved(); });
 }
 
-int ActiveManager::TryDoActiveList(ActiveType type) {
+void ActiveManager::TryDoActiveList(ActiveType type) {
   ActivingState = type;
-  Lane& lane = lanes_[LaneIndex(type)];
+  const int laneIndex = LaneIndex(type);
+  Lane& lane = lanes_[laneIndex];
   if (lane.live < lane.slots.size()) Compact(lane);
-  int ran = 0;
 
-  // Main run. Joins to this lane go to the tail buffer and removals are deferred, so the slot
-  // list only ever loses entries here (a slot turns null), which the index loop tolerates.
-  for (size_t i = 0; i < lane.slots.size(); ++i) {
-    Active* entry = lane.slots[i].get();
-    if (entry && TryDoActive(*entry)) ++ran;
-  }
+  // Main run. Joins to this lane go to the tail buffer and removals are deferred or flag their
+  // place, so the places stay where they are; only the end of a run (`DestroyAllActive`) may
+  // empty the lane, which ends the loop.
+  const LaneEntry* places = lane.slots.data();
+  const size_t count = lane.slots.size();
+  const uint64_t clears = clears_;
+  for (size_t i = 0; i < count && clears == clears_; ++i) TryDoPlace(places[i]);
   RemovingTailActiveList.clear();
   FlushRemovals(RemovingActiveList);
 
@@ -297,17 +395,19 @@ int ActiveManager::TryDoActiveList(ActiveType type) {
   for (int sweep = 1; !tailActiveList1_.empty() || !tailActiveList2_.empty(); ++sweep) {
     if (sweep > 1) EasyLogger::Log("执行末尾缓冲区，缓冲层数：" + std::to_string(sweep));
     bool odd = sweep % 2 == 1;
-    std::vector<Owned>& running = odd ? tailActiveList1_ : tailActiveList2_;
+    std::vector<LaneEntry>& running = odd ? tailActiveList1_ : tailActiveList2_;
     tailActiveList_ = odd ? &tailActiveList2_ : &tailActiveList1_;
     FlushRemovals(RemovingTailActiveList);
     for (size_t i = 0; i < running.size(); ++i)
-      if (TryDoActive(*running[i])) ++ran;
-    for (Owned& entry : running) {
-      if (entry->endedInTail_) {
+      TryDoPlace(running[i]);
+    for (LaneEntry& place : running) {
+      if (!place.IsRecord() && place.General()->endedInTail_) {
+        Owned entry(place.General());
         entry->place_ = Active::Place::Free;
         Discard(std::move(entry));
       } else {
-        AddToLane(std::move(entry));
+        if (!place.IsRecord()) place.General()->place_ = Active::Place::Lane;
+        AddToLane(laneIndex, place);
       }
     }
     running.clear();
@@ -315,7 +415,6 @@ int ActiveManager::TryDoActiveList(ActiveType type) {
   tailActiveList_ = &tailActiveList1_;
   FlushRemovals(RemovingTailActiveList);
   isTailActivingState = false;
-  return ran;
 }
 
 void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
@@ -327,7 +426,27 @@ void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {
   keys.clear();
 }
 
-// Both run for every entry of every pass: inlined into the lane loop.
+// These run for every entry of every pass: inlined into the lane loop.
+[[gnu::always_inline]] inline void ActiveManager::TryDoPlace(const LaneEntry& place) {
+  const uint64_t word = place.word;
+  if (word > LaneEntry::kNumberMask) [[unlikely]] {  // removed, an `Active`, or asleep
+    if (word & LaneEntry::kRemoved) return;
+    if (word & LaneEntry::kGeneral) {
+      TryDoActive(*place.General());
+      return;
+    }
+  }
+  // A record runs on every pass from its join on: the general timing rules reduce to these.
+  if (!ConditionStates[static_cast<int>(Condition::none)]) return;
+  if (TimeManager::time - place.joinTime < 0) return;
+  if (word & LaneEntry::kAsleep) [[unlikely]] return;
+  try {
+    place.task(place.data);
+  } catch (...) {
+    LogActionFailed(word & LaneEntry::kNumberMask);
+  }
+}
+
 [[gnu::always_inline]] inline bool ActiveManager::TryDoActive(Active& entry) {
   int condition = static_cast<int>(entry.condition);
   if (condition < 0 || condition >= kConditionCount || !ConditionStates[condition]) return false;

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "frame/active.h"
@@ -104,9 +103,28 @@ class ActiveManager : public SingletonMono<ActiveManager> {
 
  private:
   using Owned = std::unique_ptr<Active>;
+  /// One place in a lane or a tail buffer. A record entry lives here whole (its function, data,
+  /// join time and sleep flag); any other entry is an `Active` this place owns. A key is found
+  /// by a binary search of each lane, since joins append and keys only grow within a run.
+  struct LaneEntry {
+    static constexpr uint64_t kRemoved = uint64_t{1} << 63;
+    static constexpr uint64_t kGeneral = uint64_t{1} << 62;  // the place owns an `Active`
+    static constexpr uint64_t kAsleep = uint64_t{1} << 61;   // a record's sleep
+    static constexpr uint64_t kNumberMask = kAsleep - 1;
+    uint64_t word = 0;                 // key number and the flags above
+    ActiveTaskFunction task = nullptr;  // a record's function
+    uint64_t data = 0;                 // a record's `taskData`, or the owned `Active*`
+    float joinTime = 0;                // a record's join time
+
+    uint64_t Number() const { return word & kNumberMask; }
+    bool IsRemoved() const { return (word & kRemoved) != 0; }
+    bool IsRecord() const { return (word & kGeneral) == 0; }
+    Active* General() const { return reinterpret_cast<Active*>(data); }
+  };
   struct Lane {
-    std::vector<Owned> slots;  // insertion order; null where an entry was removed
+    std::vector<LaneEntry> slots;  // join order; flagged where an entry was removed
     size_t live = 0;
+    bool ordered = true;  // join order is key order (else keys are found by a linear search)
   };
 
   std::string GenerateNewKey(uint64_t& number);
@@ -114,32 +132,51 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   std::string Join(Owned entry, bool isContinued, ActiveType type, float delay,
                    float loopInterval, int32_t loopCount, float duration, Condition condition,
                    int32_t priority);
-  /// Runs one lane with its tail sweeps; returns how many entries ran.
-  int TryDoActiveList(ActiveType type);
+  /// Runs one lane with its tail sweeps.
+  void TryDoActiveList(ActiveType type);
   bool TryDoActive(Active& entry);
+  /// Runs a lane or tail place, a record or an `Active`.
+  void TryDoPlace(const LaneEntry& entry);
   void DoActive(Active& entry);
   void DeferRemoval(Active& entry);
   void FlushRemovals(std::vector<std::string>& keys);
-  /// Takes the entry out of its lane and the index; it is parked until the next pass.
-  Owned Detach(Active& entry);
+  /// A live lane entry: its lane and its place there.
+  struct Found {
+    int lane = 0;
+    LaneEntry* place = nullptr;
+    explicit operator bool() const { return place != nullptr; }
+  };
+  Found Find(uint64_t number) const;
+  Found Find(std::string_view key) const;
+  /// Turns a record into an `Active` in place, for callers that need the entry itself.
+  Active* Promote(const Found& found) const;
+  /// Takes the entry out of its lane (flagged; the lane closes the gap before its next run).
+  /// Returns the `Active` it owned, if any, which `Discard` parks until the next pass.
+  Owned Detach(const Found& found);
   void Discard(Owned entry);
-  void AddToLane(Owned entry);
+  /// Removes now, with `onRemove`.
+  void RemoveNow(const Found& found);
+  void AddToLane(int lane, const LaneEntry& entry);
+  /// Parks a tail buffer's `Active`s for freeing (the scheduler's end).
+  void ReleaseTail(std::vector<LaneEntry>& tail);
   void Compact(Lane& lane);
   void CallOnRemove(Active& entry);
-  Owned NewEntry();
+  void LogActionFailed(uint64_t number);
+  Owned NewEntry() const;
+  static LaneEntry PlaceOf(Owned entry);
   static int LaneIndex(ActiveType type);
 
-  std::array<Lane, kActiveTypeCount> lanes_;
-  std::vector<Owned> tailActiveList1_;
-  std::vector<Owned> tailActiveList2_;
-  std::vector<Owned>* tailActiveList_ = &tailActiveList1_;
-  /// Lane entries by key number: removals and look-ups without searching the lanes.
-  std::unordered_map<uint64_t, Active*> index_;
+  /// Mutable for `GetActive`, which may turn a record into an `Active` in place.
+  mutable std::array<Lane, kActiveTypeCount> lanes_;
+  std::vector<LaneEntry> tailActiveList1_;
+  std::vector<LaneEntry> tailActiveList2_;
+  std::vector<LaneEntry>* tailActiveList_ = &tailActiveList1_;
   /// Removed entries: kept until the next pass starts, since a removed entry's own function may
   /// still be on the call stack; then their functions are released and the records reused.
   std::vector<Owned> removed_;
   std::vector<Owned> recycling_;
-  std::vector<Owned> spare_;
+  mutable std::vector<Owned> spare_;
+  uint64_t clears_ = 0;  // `DestroyAllActive` calls, which may empty a running lane
   int passDepth_ = 0;
   uint64_t passCount_ = 0;
   uint64_t runNumber_ = 0;

@@ -26,16 +26,20 @@ class TaskSlots {
   }
   /// Empties the handle's slot; a handle already removed does nothing.
   void Remove(uint64_t handle) {
-    Slot* slot = Find(handle);
-    if (!slot) return;
-    slot->item = nullptr;
-    ++slot->generation;
-    free_.push_back(static_cast<uint32_t>(handle));
+    const uint32_t index = static_cast<uint32_t>(handle);
+    if (!Get(handle)) return;
+    Slot& slot = slots_[index];
+    slot.item = nullptr;
+    ++slot.generation;
+    free_.push_back(index);
   }
-  /// The record, or null once it has been removed.
+  /// The record, or null once it has been removed. (An emptied slot's generation has moved on,
+  /// so the generation alone tells.)
   T* Get(uint64_t handle) const {
-    const Slot* slot = Find(handle);
-    return slot ? slot->item : nullptr;
+    const uint32_t index = static_cast<uint32_t>(handle);
+    if (index >= slots_.size()) return nullptr;
+    const Slot& slot = slots_[index];
+    return slot.generation == static_cast<uint32_t>(handle >> 32) ? slot.item : nullptr;
   }
 
  private:
@@ -43,15 +47,6 @@ class TaskSlots {
     T* item;
     uint32_t generation;
   };
-  Slot* Find(uint64_t handle) {
-    return const_cast<Slot*>(static_cast<const TaskSlots*>(this)->Find(handle));
-  }
-  const Slot* Find(uint64_t handle) const {
-    const uint32_t index = static_cast<uint32_t>(handle);
-    if (index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[index];
-    return slot.item && slot.generation == static_cast<uint32_t>(handle >> 32) ? &slot : nullptr;
-  }
 
   std::vector<Slot> slots_;
   std::vector<uint32_t> free_;

@@ -55,8 +55,9 @@ void BoneFragmentSkill::Tick() {
     Dispose();
     return;
   }
-  Skill::ScanTargets(attackTargets);
   const engine::Vector2 position = gameObject()->rect.anchoredPosition;
+  // A hit needs a distance of at most (r + Range) / 2, which is never more than r + Range / 2.
+  Skill::ScanTargetsNear(attackTargets, position, position, bone->Range * kReachFactor);
   const engine::Component* ignored = ignoreHandle_.get();
   for (IAttackTarget* target : attackTargets) {
     if (!target->GetUiTransform()) continue;

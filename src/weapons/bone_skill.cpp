@@ -34,13 +34,15 @@ void BoneSkill::Send(Unit* sponsor) {
 }
 
 void BoneSkill::Tick() {
-  ScanTargets(attackTargets);
   const engine::Vector2 position = Position();
+  // A hit needs a distance of at most (r + Range) / 2, which is never more than r + Range / 2.
+  ScanTargetsNear(attackTargets, position, position, Range * kReachFactor);
   const float now = TimeManager::time;
   for (IAttackTarget* target : attackTargets) {
     if (!target->GetUiTransform()) continue;
     const float distance = (target->GetCenterPosition() - position).magnitude();
-    if (distance > (target->GetMaterialRadius() + Range) * kReachFactor) continue;
+    // Written so that a distance that is not a number is out of reach, as in every contact test.
+    if (!(distance <= (target->GetMaterialRadius() + Range) * kReachFactor)) continue;
     const std::string& key = target->GetObjKey();
     if (IsLocked(lastAttackTargets, key) || now - lastHitTime_ <= kHitInterval) continue;
     LockTarget(lastAttackTargets, key, kLockTime);

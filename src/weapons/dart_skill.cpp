@@ -42,8 +42,15 @@ void DartSkill::Tick() {
     return;
   }
   DropInactiveProjectiles(Darts);
-  ScanTargets(attackTargets);
   if (DeactivateFirstOffScreen(*this, Darts)) return;
+  // Darts do not move during the tick and a hit leaves them flying, so the active ones bound
+  // every contact of the tick.
+  ContactArea area;
+  for (const engine::Ref<engine::GameObject>& dart : Darts) {
+    engine::GameObject* object = dart.get();
+    if (object && object->activeSelf()) area.Add(ProjectilePosition(object));
+  }
+  ScanTargetsNear(attackTargets, area, Range);
   for (IAttackTarget* target : attackTargets) {
     for (const engine::Ref<engine::GameObject>& dart : Darts) {
       engine::GameObject* object = dart.get();

@@ -118,7 +118,7 @@ ActiveHandle Equipment::NormalInCD() {
                     Equipment* slot = self.get();
                     if (!slot) return;
                     const float now = TimeManager::time;
-                    if (slot->CD() <= now - slot->time) {
+                    if (slot->CooldownOver(now - slot->time)) {
                       slot->ShootSkill();
                       slot->time = now;
                     }
@@ -130,6 +130,17 @@ float Equipment::CD() const {
   return CalculateCenter::GetCD(CalculateCenter::CurrentStatistics(), Props->CD_skill_base(),
                                 Props->CD_skill_growth()) /
          1000.0f;
+}
+
+bool Equipment::CooldownOver(float elapsed) const {
+  // The hero's reduction counts up to 50 %, so no cooldown is shorter than the one with that
+  // reduction; before it has passed the statistics need not be read.
+  HeroStatistics fullest;
+  fullest.CDR = 50;
+  const float shortest =
+      CalculateCenter::GetCD(fullest, Props->CD_skill_base(), Props->CD_skill_growth()) / 1000.0f;
+  if (shortest > 0 && elapsed < shortest) return false;
+  return CD() <= elapsed;
 }
 
 engine::GameObject* Equipment::SkillObject() const {

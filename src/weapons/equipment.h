@@ -88,6 +88,8 @@ class Equipment : public engine::Component {
 
   /// Cooldown in seconds: (base − growth) ms shortened by the hero's CDR (counted up to 50).
   float CD() const;
+  /// Whether `elapsed` seconds since the last shot reach `CD()`, read now.
+  bool CooldownOver(float elapsed) const;
   /// The scene object of `skill`, or null when there is no live fired skill.
   engine::GameObject* SkillObject() const;
 

@@ -1,8 +1,5 @@
 #include "weapons/flame_sword_skill.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "audio/audio_manager.h"
 #include "battlefield/attack_target.h"
 #include "battlefield/projectile_motion.h"
@@ -52,37 +49,35 @@ void FlameSwordSkill::Tick() {
     return;
   }
   if (DeactivateFirstOffScreen(*this, FireBalls)) return;
-  // Each fireball's armed part is looked up once per tick, not once per target; whether the
-  // ball and the part are still active is read at every test, since a hit disarms the ball.
-  // Fireballs do not move during the tick, so their positions bound the scan.
+  // Each fireball's armed part and position are read once per tick, not once per target:
+  // fireballs do not move during the tick, so their positions also bound the scan. Only balls
+  // armed now can hit in this tick (nothing re-arms a ball or shows it again), and a hit may
+  // disarm one, so whether the ball and its part are still active is read again at every hit.
   armedParts_.clear();
-  engine::Vector2 low{0, 0}, high{0, 0};
-  bool placed = false;
+  ContactArea area;
   for (const engine::Ref<engine::GameObject>& fireBallRef : FireBalls) {
     engine::GameObject* fireBall = fireBallRef.get();
-    engine::GameObject* armed = fireBall ? fireBall->FindChild(ArmedChildName()) : nullptr;
-    if (!armed) continue;
-    armedParts_.push_back({fireBallRef, armed->ref()});
-    // A position that is not a number touches nothing, so it does not widen the scan.
+    if (!fireBall || !fireBall->activeSelf()) continue;
+    engine::GameObject* armed = fireBall->FindChild(ArmedChildName());
+    if (!armed || !armed->activeSelf()) continue;
     const engine::Vector2 at = ProjectilePosition(fireBall);
-    if (!std::isfinite(at.x) || !std::isfinite(at.y)) continue;
-    if (!placed) low = high = at;
-    placed = true;
-    low = {std::min(low.x, at.x), std::min(low.y, at.y)};
-    high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+    armedParts_.push_back({fireBallRef, armed->ref(), at});
+    area.Add(at);
   }
-  if (!placed) {
-    attackTargets.clear();
-    return;
-  }
-  ScanTargetsNear(attackTargets, low, high, Range);
+  ScanTargetsNear(attackTargets, area, Range);
   for (IAttackTarget* target : attackTargets) {
+    // The target is read once: nothing changes it before its first hit here, and that hit
+    // locks it for the rest of the tick.
+    if (!target->GetUiTransform()) continue;
+    const engine::Vector2 center = target->GetCenterPosition();
+    const float reach = target->GetMaterialRadius() + Range;
     for (const ArmedBall& ball : armedParts_) {
+      // The contact test of `IsTouched`, on the values read above.
+      if (!((center - ball.position).magnitude() <= reach)) continue;
       engine::GameObject* fireBall = ball.fireBall.get();
       if (!fireBall || !fireBall->activeSelf()) continue;
       engine::GameObject* armed = ball.armed.get();
       if (!armed || !armed->activeSelf()) continue;
-      if (!IsTouched(*target, ProjectilePosition(fireBall), Range)) continue;
       if (IsLocked(lastAttackTargets, target->GetObjKey())) continue;
       LockTarget(lastAttackTargets, target->GetObjKey(), LockTime());
       AudioManager::Instance().PlaySound("Skill_1009_2");

@@ -54,6 +54,7 @@ class FlameSwordSkill : public Skill {
   struct ArmedBall {
     engine::Ref<engine::GameObject> fireBall;
     engine::Ref<engine::GameObject> armed;
+    engine::Vector2 position;  // map position at the start of the tick
   };
 
   void Tick();

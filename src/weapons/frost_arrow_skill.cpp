@@ -33,8 +33,8 @@ void FrostArrowSkill::Send(Unit* sponsor) {
 }
 
 void FrostArrowSkill::Tick() {
-  ScanTargets(attackTargets);
   const engine::Vector2 position = Position();
+  ScanTargetsNear(attackTargets, position, position, kContactReach);
   IAttackTarget* struck = nullptr;
   for (IAttackTarget* target : attackTargets)
     if (IsTouched(*target, position, kContactReach)) {

@@ -1,5 +1,7 @@
 #include "weapons/poison_skill.h"
 
+#include <vector>
+
 #include "audio/audio_manager.h"
 #include "battlefield/monster.h"
 #include "battlefield/my_scene_manager.h"
@@ -72,12 +74,12 @@ void PoisonSkill::Tick() {
   }
   if (now - attackTime < kPulsePeriod) return;
   attackTime += kPulsePeriod;
-  MySceneManager* scene = MySceneManager::Instance();
-  if (!scene) return;
-  attackTargets.clear();
-  for (const auto& ref : scene->monsters)
-    if (Monster* monster = ref.get()) attackTargets.push_back(monster);
+  if (!MySceneManager::Instance()) return;
   const engine::Vector2 pool = Position();
+  // The pool reaches Range from its centre, radius aside: a contact reach of Range covers it.
+  static std::vector<Monster*> near;  // reused: pulses run on the main thread, one at a time
+  MonstersNear(near, pool, pool, Range);
+  attackTargets.assign(near.begin(), near.end());
   for (IAttackTarget* target : attackTargets) {
     if (!target->GetUiTransform()) continue;
     if ((target->GetCenterPosition() - pool).magnitude() <= Range) Hit(*target, 0);

@@ -1,7 +1,6 @@
 #include "weapons/skill.h"
 
-#include <cmath>
-
+#include <algorithm>
 #include <cmath>
 
 #include "battlefield/attack_target.h"
@@ -159,24 +158,47 @@ void Skill::ScanTargets(std::vector<IAttackTarget*>& targets) {
     if (Building* live = building.get()) targets.push_back(live);
 }
 
-void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
-                            engine::Vector2 max, float reach) {
+void Skill::MonstersNear(std::vector<Monster*>& monsters, engine::Vector2 min, engine::Vector2 max,
+                         float reach) {
+  monsters.clear();
   MySceneManager* scene = MySceneManager::Instance();
-  if (!scene || !MySceneManager::spatialQueries) {
-    ScanTargets(targets);
+  if (!scene) return;
+  if (!MySceneManager::spatialQueries) {
+    for (const engine::Ref<Monster>& monster : scene->monsters)
+      if (Monster* live = monster.get()) monsters.push_back(live);
     return;
   }
-  targets.clear();
   // A touch means a distance of at most radius + reach, and so at most that on each axis;
   // the slack covers the rounding of the distance's square root.
   const float exact = reach + scene->MaxMonsterRadius();
   const float margin = exact + std::fabs(exact) * 1e-4f + 1;
+  scene->MonstersIn({min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}, monsters);
+}
+
+void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
+                            engine::Vector2 max, float reach) {
   static std::vector<Monster*> near;  // reused: scans run on the main thread, one at a time
-  near.clear();
-  scene->MonstersIn({min.x - margin, min.y - margin}, {max.x + margin, max.y + margin}, near);
-  targets.insert(targets.end(), near.begin(), near.end());
-  for (const engine::Ref<Building>& building : scene->buildings)
-    if (Building* live = building.get()) targets.push_back(live);
+  MonstersNear(near, min, max, reach);
+  targets.assign(near.begin(), near.end());
+  if (MySceneManager* scene = MySceneManager::Instance())
+    for (const engine::Ref<Building>& building : scene->buildings)
+      if (Building* live = building.get()) targets.push_back(live);
+}
+
+void Skill::ContactArea::Add(engine::Vector2 at) {
+  if (!std::isfinite(at.x) || !std::isfinite(at.y)) return;
+  if (empty) low = high = at;
+  empty = false;
+  low = {std::min(low.x, at.x), std::min(low.y, at.y)};
+  high = {std::max(high.x, at.x), std::max(high.y, at.y)};
+}
+
+void Skill::ScanTargetsNear(std::vector<IAttackTarget*>& targets, const ContactArea& area,
+                            float reach) {
+  if (area.empty)
+    targets.clear();
+  else
+    ScanTargetsNear(targets, area.low, area.high, reach);
 }
 
 bool Skill::IsTouched(IAttackTarget& target, engine::Vector2 point, float reach) {

@@ -125,6 +125,22 @@ class Skill : public engine::Component {
   /// so every contact test that passes on the full scan passes here, in the same order.
   static void ScanTargetsNear(std::vector<IAttackTarget*>& targets, engine::Vector2 min,
                               engine::Vector2 max, float reach);
+  /// The rectangle spanned by the points a tick tests for contact; points that are not numbers
+  /// touch nothing and are left out.
+  struct ContactArea {
+    engine::Vector2 low{0, 0};
+    engine::Vector2 high{0, 0};
+    bool empty = true;
+    void Add(engine::Vector2 at);
+  };
+  /// `ScanTargetsNear` over `area`; no target at all when it holds no point.
+  static void ScanTargetsNear(std::vector<IAttackTarget*>& targets, const ContactArea& area,
+                              float reach);
+  /// The monster part of that scan, into `monsters`: the live monsters (list order) that a
+  /// contact test with reach up to `reach` from a point in [min, max] may touch; every live
+  /// monster when the battlefield's spatial queries are off.
+  static void MonstersNear(std::vector<Monster*>& monsters, engine::Vector2 min,
+                           engine::Vector2 max, float reach);
   /// Contact test: the distance from the target's centre to `point` is at most the target's
   /// radius + `reach`. A target whose object is gone is never touched.
   static bool IsTouched(IAttackTarget& target, engine::Vector2 point, float reach);

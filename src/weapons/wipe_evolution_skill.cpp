@@ -25,7 +25,7 @@ void Travel(engine::GameObject* half, engine::Vector2 direction, float speed) {
 bool WipeEvolutionSkill::HalfHits(bool leftHalf, float halfX, float skillY, engine::Vector2 target,
                                   float r, float range) {
   const float w = r + range * 0.25f;
-  if (std::fabs(target.y - skillY) > w) return false;
+  if (!(std::fabs(target.y - skillY) <= w)) return false;  // a band offset that is no number misses
   const float d = target.x - halfX;
   return leftHalf ? (-w < d && d < 0) : (0 < d && d < w);
 }
@@ -43,10 +43,15 @@ void WipeEvolutionSkill::Send(Unit* sponsor) {
 }
 
 void WipeEvolutionSkill::Tick() {
-  ScanTargets(attackTargets);
   const engine::Vector2 center = Position();
   engine::GameObject* leftHalf = LeftShown() ? left.get() : nullptr;
   engine::GameObject* rightHalf = RightShown() ? right.get() : nullptr;
+  // A shown half reaches r + Range / 4 along each axis from its place on the skill's line; the
+  // halves do not move during the tick.
+  ContactArea area;
+  for (engine::GameObject* half : {leftHalf, rightHalf})
+    if (half) area.Add({half->rect.anchoredPosition.x + center.x, center.y});
+  ScanTargetsNear(attackTargets, area, Range * 0.25f);
   for (IAttackTarget* target : attackTargets) {
     if (!target->GetUiTransform()) continue;
     const std::string& key = target->GetObjKey();

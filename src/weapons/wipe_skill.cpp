@@ -16,7 +16,7 @@ namespace dispeller {
 
 bool WipeSkill::SweepHits(engine::Vector2 d, float r, float range, bool leftShown,
                           bool rightShown) {
-  if (std::fabs(d.y) > r + range / 5) return false;
+  if (!(std::fabs(d.y) <= r + range / 5)) return false;  // a band offset that is no number misses
   if (leftShown && -(r + range) <= d.x && d.x < 0) return true;
   return rightShown && 0 < d.x && d.x <= r + range;
 }

@@ -17,6 +17,8 @@
 #include "battlefield/monster_move.h"
 #include "battlefield/my_scene_manager.h"
 #include "data/game_config_manager.h"
+#include "frame/active_handle.h"
+#include "frame/active_manager.h"
 #include "frame/frame_world.h"
 #include "platform/device/temp_folder.h"
 #include "platform/engine/canvas.h"
@@ -463,6 +465,43 @@ TEST_F(MonsterTest, MissingHeroIsLoggedAndTheMonsterWaits) {
   EXPECT_TRUE(capture.Contains("Monster Move Wrong: target is null!"));
   EXPECT_EQ(PositionOf(monster).x, 200);
   EXPECT_TRUE(hits.empty());
+}
+
+// An entry earlier in the chase lane that disposes of a monster leaves the monster's own step
+// waiting for its removal in the same pass: that step must see the monster as gone and leave
+// it where it was.
+TEST_F(MonsterTest, MonsterDisposedEarlierInTheChasePassIsNotMovedByItsWaitingStep) {
+  ActiveManager* scheduler = ActiveManager::Instance();
+  Monster* monster = nullptr;
+  bool disposeNow = false, watchNow = false;
+  Vector2 disposedAt, seenAfter;
+  // Lane order is join order: this entry, the monster's chase, then the watcher.
+  ActiveHandle before = ActiveHandle::Adopt(scheduler->JoinPerFrame(
+      [&] {
+        if (!disposeNow) return;
+        disposeNow = false;
+        disposedAt = PositionOf(monster);
+        monster->Dispose();
+        watchNow = true;
+      },
+      ActiveType::Monster));
+  monster = Spawn({200, 0}, Figures(10, 40));
+  ActiveHandle watcher = ActiveHandle::Adopt(scheduler->JoinPerFrame(
+      [&] {
+        if (!watchNow) return;
+        watchNow = false;
+        seenAfter = PositionOf(monster);  // destroyed, its memory kept to the frame's end
+      },
+      ActiveType::Monster));
+  Steps(2);
+  ASSERT_LT(PositionOf(monster).x, 200);  // it chases
+  engine::LogCapture capture;
+  disposeNow = true;
+  Steps(1);
+  EXPECT_FALSE(watchNow);
+  EXPECT_EQ(seenAfter.x, disposedAt.x);
+  EXPECT_EQ(seenAfter.y, disposedAt.y);
+  EXPECT_TRUE(capture.Contains("Monster Move Wrong: selff is null!"));
 }
 
 TEST_F(MonsterTest, FiredSkillBeyondItsMarginDisposesOfItselfOnce) {

@@ -378,4 +378,68 @@ TEST_F(ActiveManagerTest, RecordEntriesRunInJoinOrderAndNeverReachAReusedSlot) {
   recordLog = nullptr;
 }
 
+// What a caller can do with any entry's key works on a record entry too: sleep and wake it,
+// take the entry itself (it keeps its place and its run order), give it an onRemove.
+TEST_F(ActiveManagerTest, RecordEntriesSleepWakeAndTurnIntoEntriesInPlace) {
+  am->OnGameEnd();
+  std::vector<std::string> log;
+  recordLog = &log;
+  std::string a = "A", b = "B";
+  const std::string keyA = am->JoinPerFrameTask(&LogRecord, records.Add(&a), ActiveType::Monster);
+  am->JoinPerFrame([&] { log.push_back("f"); }, ActiveType::Monster);
+  const std::string keyB = am->JoinPerFrameTask(&LogRecord, records.Add(&b), ActiveType::Monster);
+
+  am->SleepActive(keyA);
+  Pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"f", "B"}));
+
+  am->AwakeActive(keyA);
+  dispeller::Active* entryB = am->GetActive(keyB);
+  ASSERT_NE(entryB, nullptr);
+  EXPECT_EQ(entryB->key, keyB);
+  EXPECT_EQ(entryB->type, ActiveType::Monster);
+  EXPECT_TRUE(entryB->isContinued);
+  bool removedB = false;
+  am->SetActiveOnRemove(keyB, [&] { removedB = true; });
+  log.clear();
+  Pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"A", "f", "B"}));
+  EXPECT_EQ(am->LaneCount(ActiveType::Monster), 3u);
+
+  am->RemoveActive(keyB);
+  am->RemoveActive(keyA);
+  EXPECT_TRUE(removedB);
+  EXPECT_EQ(am->GetActive(keyA), nullptr);
+  log.clear();
+  Pass();
+  EXPECT_EQ(log, (std::vector<std::string>{"f"}));
+  EXPECT_EQ(am->LaneCount(ActiveType::Monster), 1u);
+  recordLog = nullptr;
+}
+
+// A run that ends inside a pass leaves entries of the old run in the running lane's tail
+// buffer; they join the lane after the new run's first keys. Every key is still found.
+TEST_F(ActiveManagerTest, KeysAreFoundWhenARunEndsInsideAPass) {
+  am->OnGameEnd();
+  for (int i = 0; i < 5; ++i) am->JoinPerFrame([] {}, ActiveType::Skill);
+  std::string oldKey, newKey, otherKey;
+  am->JoinOneShot(
+      [&] {
+        oldKey = am->JoinPerFrame([] {}, ActiveType::Create);
+        am->OnGameEnd();
+        newKey = am->JoinPerFrame([] {}, ActiveType::Create);
+        otherKey = am->JoinPerFrame([] {}, ActiveType::Create);
+      },
+      ActiveType::Create, 0);
+  Pass();
+  ASSERT_EQ(oldKey, "6");
+  ASSERT_EQ(newKey, "0");
+  EXPECT_EQ(am->LaneCount(ActiveType::Create), 3u);
+  for (const std::string& key : {oldKey, newKey, otherKey}) EXPECT_NE(am->GetActive(key), nullptr) << key;
+  am->RemoveActive(newKey);
+  EXPECT_EQ(am->GetActive(newKey), nullptr);
+  EXPECT_NE(am->GetActive(otherKey), nullptr);
+  EXPECT_EQ(am->LaneCount(ActiveType::Create), 2u);
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -154,6 +155,19 @@ TEST_F(AreaWeaponsTest, EvolvedWipeHalvesHitInsideTheirOwnBand) {
         WipeEvolutionSkill::HalfHits(c.leftHalf, c.halfX, 50, {c.targetX, c.targetY}, 40, 100),
         c.hit)
         << c.leftHalf << " " << c.halfX << " " << c.targetX << " " << c.targetY;
+}
+
+// A target whose height is not a number lies in no band: neither sweep hits it, whatever its
+// sideways offset (the scans never list such a monster either).
+TEST_F(AreaWeaponsTest, SweepsMissATargetAtNoDefinedHeight) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (float x : {-50.0f, 50.0f}) {
+    EXPECT_FALSE(WipeSkill::SweepHits({x, nan}, 40, 100, true, true)) << x;
+    EXPECT_TRUE(WipeSkill::SweepHits({x, 0}, 40, 100, true, true)) << x;
+  }
+  EXPECT_FALSE(WipeEvolutionSkill::HalfHits(false, 300, 50, {330, nan}, 40, 100));
+  EXPECT_FALSE(WipeEvolutionSkill::HalfHits(false, 300, nan, {330, 50}, 40, 100));
+  EXPECT_TRUE(WipeEvolutionSkill::HalfHits(false, 300, 50, {330, 50}, 40, 100));
 }
 
 // ---- Death book ----

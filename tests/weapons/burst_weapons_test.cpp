@@ -133,6 +133,27 @@ TEST_F(BurstWeaponsTest, FlameSwordThrowsAFanThatHitsEachTargetOnce) {
   EXPECT_NE(sword->FireBalls[0].get(), first);
 }
 
+// Two fireballs that both touch two monsters: the first ball is spent on the first monster in
+// the list, so within the same tick the second monster is left to the second ball.
+TEST_F(BurstWeaponsTest, FireballSpentInATickHitsNothingElseInIt) {
+  Monster* near = PlaceMonster({0, 150});
+  Monster* beside = PlaceMonster({60, 150});
+  ASSERT_NE(near, nullptr);
+  ASSERT_NE(beside, nullptr);
+  auto* sword = Fire<FlameSwordSkill>("1009", Values(2, 400, 100));
+  ASSERT_NE(sword, nullptr);
+  ASSERT_EQ(sword->FireBalls.size(), 2u);
+
+  Steps(1);
+  EXPECT_EQ(Lost(*near), 1);
+  EXPECT_EQ(Lost(*beside), 1);
+  EXPECT_EQ(HitEffects(*near), 1);
+  EXPECT_EQ(HitEffects(*beside), 1);
+  for (const auto& ball : sword->FireBalls) EXPECT_FALSE(ball->FindChild("image")->activeSelf());
+  Steps(4);  // spent balls hit nothing more
+  EXPECT_EQ(Lost(*near) + Lost(*beside), 2);
+}
+
 TEST_F(BurstWeaponsTest, EvolvedFireballPiercesAndHitsATargetOncePerSecond) {
   Monster* monster = PlaceMonster({0, 150});
   ASSERT_NE(monster, nullptr);

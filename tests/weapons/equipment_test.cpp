@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/log.h"
 #include "weapons/weapon_slot_world.h"
 
@@ -94,6 +96,29 @@ TEST_F(EquipmentTest, CooldownCountsTheHerosReductionUpToFifty) {
   slot->Props->CD_skill_base() = 2000;
   slot->Props->CD_skill_growth() = 400;
   EXPECT_FLOAT_EQ(slot->CD(), 0.8f);
+}
+
+// The cycle's test skips reading the statistics before the shortest possible cooldown; it must
+// still decide exactly as `CD() <= elapsed` does, at the cooldown's end and at that bound.
+TEST_F(EquipmentTest, CooldownEndsExactlyAtTheCooldownWhateverTheReduction) {
+  struct Case {
+    float cdr;
+    int base, growth;
+  };
+  for (const Case& c : {Case{0, 1000, 0}, Case{50, 1000, 100}, Case{120, 700, 0}, Case{-30, 900, 0},
+                        Case{20, 100, 400}, Case{0, 0, 0}}) {
+    SetStatistics({.CDR = c.cdr});
+    RecordingSlot* slot = NewSlot();
+    ASSERT_TRUE(slot->Equip(hero, 1));
+    slot->Props->CD_skill_base() = c.base;
+    slot->Props->CD_skill_growth() = c.growth;
+    const float cd = slot->CD();
+    for (float elapsed : {0.0f, cd, std::nextafter(cd, -1.0f), std::nextafter(cd, 10.0f), cd / 2,
+                          std::nextafter(cd / 2, -1.0f), 2 * cd})
+      EXPECT_EQ(slot->CooldownOver(elapsed), cd <= elapsed)
+          << "CDR " << c.cdr << " base " << c.base << " growth " << c.growth << " at " << elapsed;
+    slot->Remove();
+  }
 }
 
 TEST_F(EquipmentTest, ADyingHeroFiresNothingButTheCycleRestarts) {
