@@ -33,7 +33,10 @@ class MonsterMove;
 ///
 /// Positions are anchored positions on the map layer (map units); times are game-clock seconds
 /// except for the hit animation and the death effect, which run on engine time.
-class Monster final : public Unit, public IAttackTarget {
+///
+/// The interface base comes first so that the monster's own flags fill the room left at the end
+/// of `Unit`; thousands of monsters live at once.
+class Monster final : public IAttackTarget, public Unit {
  public:
   /// Chance of a chest from an ordinary monster (spelled so).
   static constexpr float ChestProbabilly = 0.02f;
