@@ -46,9 +46,10 @@ class RunStamp {
     Owner* owner = entry.owner.get();
     return owner && owner->RunNumber() == entry.run ? owner : nullptr;
   }
+  /// Never destroyed: handles held by objects that end at exit still look their stamp up.
   static std::vector<Entry>& Entries() {
-    static std::vector<Entry> entries;
-    return entries;
+    static auto* entries = new std::vector<Entry>;
+    return *entries;
   }
   static uint64_t& LastStamp() {
     static uint64_t last = 0;

@@ -17,9 +17,10 @@ const std::string& SharedText::Empty() {
 }
 
 const std::string& SharedText::Intern(std::string_view text) {
-  // Node-based, so an entry's address stays put however the pool grows. Main thread only, as
-  // the units that hold these texts.
-  static std::unordered_set<std::string, TextHash, std::equal_to<>> pool;
+  // Node-based, so an entry's address stays put however the pool grows; never destroyed, so a
+  // text stays readable by objects that end at exit. Main thread only, as the units that hold
+  // these texts.
+  static auto& pool = *new std::unordered_set<std::string, TextHash, std::equal_to<>>;
   auto found = pool.find(text);
   if (found == pool.end()) found = pool.emplace(text).first;
   return *found;
