@@ -46,6 +46,11 @@ void GetherMonsterMoveTactic::RunStep(uint64_t slot) {
   if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
 }
 
+void GetherMonsterMoveTactic::RunSteps(ActiveRecordRun& run) {
+  for (uint64_t slot; run.Next(slot);)
+    if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
+}
+
 void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<Monster> selff_,
                                         float speed_) {
   StopMove();
@@ -64,7 +69,7 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
     slot_ = RunningTactics().Add(this);
     hasSlot_ = true;
   }
-  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, slot_, ActiveType::Monster)};
+  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, &RunSteps, slot_, ActiveType::Monster)};
 }
 
 void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }
