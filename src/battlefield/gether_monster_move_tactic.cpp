@@ -47,8 +47,9 @@ void GetherMonsterMoveTactic::RunStep(uint64_t slot) {
 }
 
 void GetherMonsterMoveTactic::RunSteps(ActiveRecordRun& run) {
-  for (uint64_t slot; run.Next(slot);)
+  run.ForEach([](uint64_t slot) {
     if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
+  });
 }
 
 void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<Monster> selff_,

@@ -66,8 +66,9 @@ void MonsterMove::RunContactCheck(uint64_t slot) {
 
 void MonsterMove::RunContactChecks(ActiveRecordRun& run) {
   HeroRadius heroRadius;
-  for (uint64_t slot; run.Next(slot);)
+  run.ForEach([&heroRadius](uint64_t slot) {
     if (MonsterMove* move = MovingMonsters().Get(slot)) ContactCheck(*move, heroRadius);
+  });
 }
 
 void MonsterMove::Init(Monster* monster_, Unit* hero) {

@@ -444,13 +444,7 @@ void ActiveManager::TryDoActiveList(ActiveType type) {
 size_t ActiveManager::RunBatch(const LaneEntry* places, size_t first, size_t count,
                                uint64_t clears) {
   ActiveRecordRun run(*this, places, first, count, clears);
-  try {
-    batchRunners_[places[first].batch - 1](run);
-  } catch (...) {
-    // The entry that threw is the last one handed out; the lane goes on after it.
-    if (run.next_ == first) ++run.next_;
-    LogActionFailed(places[run.next_ - 1].Number());
-  }
+  batchRunners_[places[first].batch - 1](run);
   return run.next_;
 }
 

@@ -62,7 +62,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   /// lanes and run order are those of any other entry.
   std::string JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type);
   /// The same, with `batch` running a stretch of consecutive entries of `task` in one call:
-  /// it must do for each entry `ActiveRecordRun::Next` gives exactly what `task` would (the
+  /// it must do for each entry `ActiveRecordRun::ForEach` gives exactly what `task` would (the
   /// lane runs the rest, and `task` is what a turned entry from `GetActive` calls).
   std::string JoinPerFrameTask(ActiveTaskFunction task, ActiveBatchFunction batch,
                                uint64_t taskData, ActiveType type);
@@ -196,32 +196,45 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   friend class ActiveRecordRun;
 };
 
-/// The stretch of a lane a batch runner walks: `Next` gives the data of the next place while
+/// The stretch of a lane a batch runner walks: `ForEach` calls the step for each place while
 /// that place is an awake record of the runner's function that runs now, with the checks the
 /// lane makes before each entry (a run not ended, the entry not removed, asleep or turned
-/// into an `Active`). At the first place that fails them the runner returns, and the lane
-/// goes on from there; so each step may change the lane as any entry may.
+/// into an `Active`). At the first place that fails them it returns, and the lane goes on from
+/// there; so each step may change the lane as any entry may.
 class ActiveRecordRun {
  public:
-  bool Next(uint64_t& taskData) {
-    if (next_ >= count_ || manager_.clears_ != clears_) return false;
-    const ActiveManager::LaneEntry& place = places_[next_];
-    if (place.word > ActiveManager::LaneEntry::kNumberMask || place.task != task_) return false;
-    if (!manager_.ConditionStates[static_cast<int>(Condition::none)]) return false;
-    if (TimeManager::time - place.joinTime < 0) return false;
-    taskData = place.data;
-    ++next_;
-    return true;
+  /// `step(taskData)` for each place of the stretch; a step that throws is logged with its key
+  /// as the lane logs any entry, and the stretch goes on.
+  template <class Step>
+  [[gnu::always_inline]] void ForEach(Step&& step) {
+    using Place = ActiveManager::LaneEntry;
+    ActiveManager& manager = manager_;
+    const Place* place = places_ + next_;
+    const Place* const end = places_ + count_;
+    const uint64_t clears = clears_;
+    const ActiveTaskFunction task = task_;
+    for (; place < end && manager.clears_ == clears; ++place) {
+      const uint64_t word = place->word;
+      if (word > Place::kNumberMask || place->task != task) break;
+      if (!manager.ConditionStates[static_cast<int>(Condition::none)]) break;
+      if (TimeManager::time - place->joinTime < 0) break;
+      try {
+        step(place->data);
+      } catch (...) {
+        manager.LogActionFailed(word);
+      }
+    }
+    next_ = static_cast<size_t>(place - places_);
   }
 
  private:
   friend class ActiveManager;
-  ActiveRecordRun(const ActiveManager& manager, const ActiveManager::LaneEntry* places,
-                  size_t first, size_t count, uint64_t clears)
+  ActiveRecordRun(ActiveManager& manager, const ActiveManager::LaneEntry* places, size_t first,
+                  size_t count, uint64_t clears)
       : manager_(manager), places_(places), next_(first), count_(count), clears_(clears),
         task_(places[first].task) {}
 
-  const ActiveManager& manager_;
+  ActiveManager& manager_;
   const ActiveManager::LaneEntry* places_;
   size_t next_;
   size_t count_;

@@ -427,7 +427,7 @@ void RunOneStep(uint64_t slot) {
   if (std::function<void()>* step = steps.Get(slot)) (*step)();
 }
 void RunStepBatch(dispeller::ActiveRecordRun& run) {
-  for (uint64_t slot; run.Next(slot);) RunOneStep(slot);
+  run.ForEach(&RunOneStep);
 }
 
 TEST_F(ActiveManagerTest, BatchedRecordsRunAsSingleRecordsDo) {
