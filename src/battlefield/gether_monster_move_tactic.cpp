@@ -1,6 +1,7 @@
 #include "battlefield/gether_monster_move_tactic.h"
 
 #include "battlefield/monster.h"
+#include "battlefield/monster_step.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/task_slots.h"
