@@ -1,6 +1,7 @@
 #include "audio/audio_manager.h"
 
-#include <memory>
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 #include "frame/easy_logger.h"
@@ -16,7 +17,7 @@
 namespace dispeller {
 namespace {
 constexpr double kLinger = 0.5;       // an effect's object stays this long after its clip ended
-constexpr double kSweepMargin = 1.0;  // its own clean-up had this long to run before a sweep
+constexpr double kSweepMargin = 1.0;  // the ticker had this long to run before a sweep
 }  // namespace
 
 void AudioManager::Init() {
@@ -46,22 +47,24 @@ void AudioManager::ChangeBGM(const std::string& soundName) {
 
 std::string AudioManager::Play(const std::string& soundName, std::function<void()> onPlayComplete,
                                bool isLoop) {
-  SweepExpired();
+  UpdateManager* registry = UpdateManager::Instance();
+  if (registry && !ticker_.IsValid()) {
+    SweepExpired();
+    ticker_ = UpdateFuncHandle::Add(registry, [this] { Tick(); });
+  }
   engine::GameObject* object = engine::GameObject::Create("sound", CameraObject());
   auto* source = object->AddComponent<engine::AudioSource>();
-  source->clip = engine::Resources::LoadAudio("Audio/" + soundName);
+  clipPath_.assign("Audio/").append(soundName);
+  source->clip = engine::Resources::LoadAudio(clipPath_);
   const double length = source->clip ? source->clip->length : 0.0;
   source->loop = isLoop;
   source->Play();
 
-  std::string key = std::to_string(++KeyCount);
+  const int64_t number = ++KeyCount;
+  std::string key = std::to_string(number);
   Audios[key] = object->ref();
   if (isLoop) return key;
 
-  const double start = engine::Time::time;
-  auto ended = std::make_shared<bool>(false);
-  removalTimes_[key] = {start + length + kLinger, ended};
-  UpdateManager* registry = UpdateManager::Instance();
   if (!registry) {
     // No frame-loop registry (tool runs): the engine's delayed calls time the effect instead.
     if (onPlayComplete) engine::Tweens::DelayedCall(static_cast<float>(length), onPlayComplete).SetTarget(object);
@@ -70,22 +73,39 @@ std::string AudioManager::Play(const std::string& soundName, std::function<void(
         .SetTarget(object);
     return key;
   }
-  // The clean-up is owned here: it goes with its effect, and with this manager.
-  auto completed = std::make_shared<bool>(false);
-  cleanups_[key] = UpdateFuncHandle::Add(registry, [this, key, start, length, completed, ended,
-                                                    onPlayComplete = std::move(onPlayComplete)] {
-    if (*ended) {  // stopped: it did not play to its end
-      cleanups_.erase(key);
-      return;
-    }
-    const double now = engine::Time::time;
-    if (!*completed && now > start + length) {
-      *completed = true;
-      if (onPlayComplete) onPlayComplete();
-    }
-    if (now > start + length + kLinger) Forget(key);
-  });
+  timed_.push_back({number, engine::Time::time, length, std::move(onPlayComplete)});
+  nextDue_ = std::min(nextDue_, timed_.back().NextDue());
   return key;
+}
+
+double AudioManager::TimedEffect::GoneAt() const { return start + length + kLinger; }
+
+double AudioManager::TimedEffect::NextDue() const { return completed ? GoneAt() : start + length; }
+
+void AudioManager::Tick() {
+  const double now = engine::Time::time;
+  if (!(now > nextDue_)) return;
+  // By index and size at the start: a completion may play or stop effects.
+  for (size_t i = 0, count = timed_.size(); i < count; ++i) {
+    TimedEffect& effect = timed_[i];
+    if (effect.completed || effect.stopped || !(now > effect.start + effect.length)) continue;
+    effect.completed = true;
+    if (std::function<void()> done = std::move(effect.onPlayComplete)) done();
+  }
+  ForgetTimed([now](const TimedEffect& effect) { return effect.stopped || now > effect.GoneAt(); });
+  nextDue_ = std::numeric_limits<double>::infinity();
+  for (const TimedEffect& effect : timed_) nextDue_ = std::min(nextDue_, effect.NextDue());
+}
+
+template <class Expired>
+void AudioManager::ForgetTimed(Expired expired) {
+  std::vector<int64_t> gone;
+  std::erase_if(timed_, [&](const TimedEffect& effect) {
+    if (!expired(effect)) return false;
+    if (!effect.stopped) gone.push_back(effect.key);
+    return true;
+  });
+  for (int64_t key : gone) Forget(std::to_string(key));
 }
 
 void AudioManager::Forget(const std::string& key) {
@@ -93,25 +113,11 @@ void AudioManager::Forget(const std::string& key) {
     engine::GameObject::Destroy(found->second.get());
     Audios.erase(found);
   }
-  EndRemoval(key);
-  cleanups_.erase(key);
-}
-
-void AudioManager::EndRemoval(const std::string& key) {
-  if (auto found = removalTimes_.find(key); found != removalTimes_.end()) {
-    *found->second.ended = true;
-    removalTimes_.erase(found);
-  }
 }
 
 void AudioManager::SweepExpired() {
   const double now = engine::Time::time;
-  if (now == lastSweep_) return;
-  lastSweep_ = now;
-  std::vector<std::string> expired;
-  for (const auto& [key, removal] : removalTimes_)
-    if (now > removal.time + kSweepMargin) expired.push_back(key);
-  for (const std::string& key : expired) Forget(key);
+  ForgetTimed([now](const TimedEffect& effect) { return now > effect.GoneAt() + kSweepMargin; });
 }
 
 void AudioManager::StopSound(const std::string& AudioKey, bool isDestroy) {
@@ -126,7 +132,8 @@ void AudioManager::StopSound(const std::string& AudioKey, bool isDestroy) {
     if (isDestroy) engine::GameObject::Destroy(object);
   }
   Audios.erase(it);
-  EndRemoval(AudioKey);
+  for (TimedEffect& effect : timed_)
+    if (std::to_string(effect.key) == AudioKey) effect.stopped = true;
 }
 
 }  // namespace dispeller

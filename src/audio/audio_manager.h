@@ -2,10 +2,11 @@
 #include <concepts>
 #include <cstdint>
 #include <functional>
-#include <map>
-#include <memory>
+#include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "frame/lazy_singleton.h"
 #include "frame/update_func_handle.h"
@@ -29,7 +30,7 @@ class AudioManager : public LazySingleton<AudioManager> {
   engine::Ref<engine::GameObject> uiCameraTransform;
   /// Effect objects by key, while they exist: an effect's entry goes with its object, when it
   /// has finished or is stopped, so the table holds only the few effects playing now.
-  std::map<std::string, engine::Ref<engine::GameObject>> Audios;
+  std::unordered_map<std::string, engine::Ref<engine::GameObject>> Audios;
 
   /// Finds the "UICamera" object.
   void Init();
@@ -54,27 +55,38 @@ class AudioManager : public LazySingleton<AudioManager> {
   /// The camera object, looked up again when it did not exist yet at `Init`.
   engine::GameObject* CameraObject();
   std::string Play(const std::string& soundName, std::function<void()> onPlayComplete, bool isLoop);
-  /// Destroys an effect's object and drops its entry and removal time.
+  /// Destroys an effect's object and drops its entry.
   void Forget(const std::string& key);
-  /// Removes effects whose own clean-up was dropped with the update functions at the end of a
-  /// run (their removal time passed long ago).
-  void SweepExpired();
 
-  /// Each running non-looping effect: the engine time at which its object goes, and a flag
-  /// that turns true when it leaves `Audios`, which its clean-up reads every frame instead of
-  /// looking its key up.
-  struct Removal {
-    double time;
-    std::shared_ptr<bool> ended;
+  /// A running non-looping effect, in play order.
+  struct TimedEffect {
+    int64_t key;
+    double start;
+    double length;
+    std::function<void()> onPlayComplete;
+    bool completed = false;
+    /// Stopped: it never completes and its entry is dropped at the next tick.
+    bool stopped = false;
+    double GoneAt() const;
+    /// When the effect next needs a look: its completion, or once completed its removal.
+    double NextDue() const;
   };
-  std::map<std::string, Removal> removalTimes_;
-  /// Drops an effect's removal time and marks it ended.
-  void EndRemoval(const std::string& key);
-  /// Each running non-looping effect's clean-up in the update pass, by effect key.
-  std::map<std::string, UpdateFuncHandle> cleanups_;
-  // The game time of the last sweep. A sweep at the same time finds nothing new (effects added
-  // since expire later), so a frame with many effects sweeps once.
-  double lastSweep_ = -1;
+  std::vector<TimedEffect> timed_;
+  /// One update function for every running effect: completions, then the effects whose linger
+  /// has passed go. Registered again by the first play of a new run (the end of a run drops it).
+  UpdateFuncHandle ticker_;
+  /// The earliest `NextDue` of the running effects (or earlier): until then a tick has nothing
+  /// to do.
+  double nextDue_ = std::numeric_limits<double>::infinity();
+  void Tick();
+  /// Forgets the effects for which `expired` holds, in play order.
+  template <class Expired>
+  void ForgetTimed(Expired expired);
+  /// Forgets the effects left behind by the end of a run whose removal time passed long ago;
+  /// the ticker registered next takes care of the others.
+  void SweepExpired();
+  /// "Audio/" + a sound name, kept to spare building the path for every effect.
+  std::string clipPath_;
 };
 
 }  // namespace dispeller

@@ -38,9 +38,14 @@ constexpr const char* kHealthBarName = "BossHealthBar(Clone)";
 
 }  // namespace
 
-Monster::Monster() : Unit(std::make_unique<MonsterProp>()) {}
+Monster::Monster() : Unit(nullptr) {}
 
 Monster::~Monster() = default;
+
+Monster::RareParts& Monster::Rare() {
+  if (!rare_) rare_ = std::make_unique<RareParts>();
+  return *rare_;
+}
 
 void Monster::Init() {
   engine::GameObject* object = gameObject();
@@ -50,8 +55,6 @@ void Monster::Init() {
     // The picture's own tint, starting off.
     icon->flatTint = false;
   }
-  shadow = engine::ComponentRefAt<engine::Image>(object, "shadow");
-  if (engine::GameObject* effect = engine::PartAt(object, "death")) death = effect->ref();
   if (auto* animator = object->GetComponentInChildren<engine::SpriteAnimator>(true))
     animator_ = animator->RefAs<engine::SpriteAnimator>();
 
@@ -124,7 +127,7 @@ void Monster::ShowBossHealthBar() {
   engine::GameObject* bar = object->FindChild(kHealthBarName);
   if (!TableText::StartsWith(Props().GenerateName, "boss")) {
     if (bar) bar->SetActive(false);
-    healthFill_ = {};
+    if (rare_) rare_->healthFill = {};
     return;
   }
   if (!bar) {
@@ -140,17 +143,18 @@ void Monster::ShowBossHealthBar() {
   const float scale = object->rect.localScale.x;
   if (scale > 0) bar->rect.localScale = {1 / scale, 1 / scale, 1};
   engine::GameObject* fill = bar->FindChild("bar");
-  healthFill_ = fill ? fill->ref() : engine::Ref<engine::GameObject>();
-  if (fill && healthFillWidth_ <= 0) healthFillWidth_ = fill->rect.sizeDelta.x;
+  RareParts& rare = Rare();
+  rare.healthFill = fill ? fill->ref() : engine::Ref<engine::GameObject>();
+  if (fill && rare.healthFillWidth <= 0) rare.healthFillWidth = fill->rect.sizeDelta.x;
   UpdateHealthBar();
 }
 
 void Monster::UpdateHealthBar() {
-  engine::GameObject* fill = healthFill_.get();
+  engine::GameObject* fill = rare_ ? rare_->healthFill.get() : nullptr;
   if (!fill) return;
   const float max = Props().MaxHP();
   const float share = max > 0 ? std::clamp(Props().HP() / max, 0.0f, 1.0f) : 0.0f;
-  fill->rect.sizeDelta.x = healthFillWidth_ * share;
+  fill->rect.sizeDelta.x = rare_->healthFillWidth * share;
   fill->SetActive(share > 0);
 }
 
@@ -175,21 +179,22 @@ void Monster::Fly(engine::Vector2 dir) {
   isFlying = true;
   StopMove();
   StopFly();
-  flyLastAttackTime_ = 0;
+  RareParts& rare = Rare();
+  rare.flyLastAttackTime = 0;
   if (ActiveManager* scheduler = ActiveManager::Instance()) {
     engine::Ref<Monster> self = RefAs<Monster>();
-    FlyFunc = {scheduler, scheduler->JoinPerFrame(
-                              [self, dir] {
-                                Monster* monster = self.get();
-                                if (!monster) return;
-                                MonsterMove* move = monster->monsterMove.get();
-                                MonsterMove::TryContactHit(
-                                    monster, move ? move->charactor.get() : nullptr,
-                                    monster->flyLastAttackTime_);
-                                monster->Move(dir);
-                                monster->CheckOutScreen();
-                              },
-                              ActiveType::GetHurt)};
+    rare.FlyFunc = {scheduler, scheduler->JoinPerFrame(
+                                   [self, dir] {
+                                     Monster* monster = self.get();
+                                     if (!monster) return;
+                                     MonsterMove* move = monster->monsterMove.get();
+                                     MonsterMove::TryContactHit(
+                                         monster, move ? move->charactor.get() : nullptr,
+                                         monster->rare_->flyLastAttackTime);
+                                     monster->Move(dir);
+                                     monster->CheckOutScreen();
+                                   },
+                                   ActiveType::GetHurt)};
   }
   // A random point of the state's first second, so a pack does not flap in step. (The engine
   // has no colliders, so there is none to disable.)
@@ -203,7 +208,7 @@ void Monster::Fly(engine::Vector2 dir) {
 }
 
 void Monster::StopFly() {
-  FlyFunc.Remove();
+  if (rare_) rare_->FlyFunc.Remove();
 }
 
 void Monster::CheckOutScreen() {
@@ -287,23 +292,42 @@ void Monster::DropLoot() {
 void Monster::StartDeathEffect() {
   if (deathEffectStarted_) return;
   deathEffectStarted_ = true;
-  StartCoroutine(DeathEffect());
+  // As a routine of this component would: nothing for a destroyed one.
+  if (IsDestroyed()) return;
+  ShowDeathEffect();
+  deathEndPending_ = true;
+  MySceneManager* scene = MySceneManager::Instance();
+  if (!scene || !scene->EndDeathEffectLater(*this, kDeathEffectTime))
+    StartCoroutine(DeathEffectEnd());
 }
 
-engine::Routine Monster::DeathEffect() {
+void Monster::ShowDeathEffect() {
   SetWhite(false, engine::Color::white());
+  engine::GameObject* object = gameObject();
   if (engine::Image* picture = image.get()) engine::Tweens::Fade(picture, 0, kPictureFadeTime);
-  if (engine::Image* picture = shadow.get()) engine::Tweens::Fade(picture, 0, kShadowFadeTime);
+  if (auto* picture = engine::ComponentAt<engine::Image>(object, "shadow"))
+    engine::Tweens::Fade(picture, 0, kShadowFadeTime);
   AudioManager::Instance().PlaySound("MonsterDead");
-  engine::GameObject* effect = death.get();
-  if (effect) {
+  // Looked up only now: the effect's parts are built on first need, which for most monsters is
+  // never.
+  if (engine::GameObject* effect = engine::PartAt(object, "death")) {
     effect->SetActive(true);
     if (engine::GameObject* first = effect->GetChild(0))
       if (auto* particles = first->GetComponent<engine::ParticleSystem>()) particles->Play();
   }
+}
+
+engine::Routine Monster::DeathEffectEnd() {
   co_await engine::WaitSeconds(kDeathEffectTime);
-  if (engine::GameObject* still = death.get()) still->SetActive(false);
-  engine::GameObject::Destroy(gameObject());
+  EndDeathEffect();
+}
+
+void Monster::EndDeathEffect() {
+  deathEndPending_ = false;
+  engine::GameObject* object = gameObject();
+  if (!object) return;
+  if (engine::GameObject* effect = object->FindChild("death")) effect->SetActive(false);
+  engine::GameObject::Destroy(object);
 }
 
 void Monster::Dispose(bool dispose) {
@@ -338,6 +362,8 @@ engine::Vector2 Monster::GetCenterPosition() const {
   engine::GameObject* object = gameObject();
   return object ? object->rect.anchoredPosition : engine::Vector2{0, 0};
 }
+
+void Monster::OnDisable() { deathEndPending_ = false; }
 
 void Monster::OnDestroy() {
   StopMove();

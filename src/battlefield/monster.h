@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 #include "battlefield/attack_target.h"
@@ -60,7 +61,7 @@ class Monster final : public Unit, public IAttackTarget {
   ~Monster() override;
 
   /// The pending end of a frost effect (a one-shot); the frost weapon sets and replaces it.
-  ActiveHandle frostArrowFunc;
+  ActiveHandle& frostArrowFunc() { return Rare().frostArrowFunc; }
   /// Off-screen margin in screen pixels for removing a flying monster.
   float side = 500;
   /// True while the walking animation plays.
@@ -75,17 +76,11 @@ class Monster final : public Unit, public IAttackTarget {
   engine::RoutineHandle attackedAniCor;
   /// The picture (child "icon"); its flat tint is the white flash and the frost colour.
   engine::Ref<engine::Image> image;
-  /// Child "shadow".
-  engine::Ref<engine::Image> shadow;
-  /// Child "death", the death effect.
-  engine::Ref<engine::GameObject> death;
   /// The chase-and-contact component.
   engine::Ref<MonsterMove> monsterMove;
-  /// The flying routine's scheduler entry (lane `GetHurt`); empty when not flying.
-  ActiveHandle FlyFunc;
 
-  MonsterProp& Props() override { return PropsAs<MonsterProp>(); }
-  const MonsterProp& Props() const override { return PropsAs<MonsterProp>(); }
+  MonsterProp& Props() override { return props_; }
+  const MonsterProp& Props() const override { return props_; }
 
   /// Finds the parts, attaches the `MonsterMove` (target: the battlefield's hero) and turns
   /// the picture's tint off.
@@ -123,7 +118,8 @@ class Monster final : public Unit, public IAttackTarget {
   void Attacked(engine::Component* item, float attackLength) override;
   /// Death: `Dispose(false)`, a kill counted, loot (a boss: chest and 4..6 coins; else a chest
   /// with `ChestProbabilly`, otherwise an experience point of `ExpDrop`), and the death effect
-  /// (deferred until the frost ends for a frozen monster).
+  /// (deferred until the frost ends for a frozen monster): the picture and the child "shadow"
+  /// fade, the child "death" shows and plays the particle effect of its first child.
   void Dead() override;
   /// Empty on purpose: monsters neither level, revive nor stop an animation of their own.
   void LevelUp() override {}
@@ -147,13 +143,24 @@ class Monster final : public Unit, public IAttackTarget {
   float GetMaterialRadius() const override { return Props().MaterialRadius; }
   engine::Vector2 GetCenterPosition() const override;
 
+  /// The second step of the death effect, `kDeathEffectTime` engine seconds after the first:
+  /// the child "death" hides and the object is destroyed.
+  void EndDeathEffect();
+  /// True from the death effect's start until its end, unless the object went inactive first
+  /// (as that stops the monster's routines, it stops the wait for the end too).
+  bool DeathEndPending() const { return deathEndPending_; }
+
   /// Applies the display size again once the monster is on the map (placing resets the scale).
   void Start() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
   engine::Routine AttackedAni(engine::Vector2 target, bool keepMoving);
-  engine::Routine DeathEffect();
+  /// The first step of the death effect.
+  void ShowDeathEffect();
+  /// The wait for the end on this monster's own routine, where the battlefield takes none.
+  engine::Routine DeathEffectEnd();
   void StartDeathEffect();
   void SetWhite(bool on, engine::Color color);
   void SetAnimatorSpeed(float speed);
@@ -170,14 +177,26 @@ class Monster final : public Unit, public IAttackTarget {
   /// The bar's fill follows the hit points.
   void UpdateHealthBar();
 
-  engine::Ref<engine::SpriteAnimator> animator_;
-  /// The boss bar's fill and its full width; empty for other monsters.
-  engine::Ref<engine::GameObject> healthFill_;
-  float healthFillWidth_ = 0;
+  /// What only some monsters use (flyers, bosses, frozen ones), made on first need so that the
+  /// many plain monsters do not carry it.
+  struct RareParts {
+    ActiveHandle frostArrowFunc;
+    /// The flying routine's scheduler entry (lane `GetHurt`); empty when not flying.
+    ActiveHandle FlyFunc;
+    /// Game time of the flying routine's last contact hit.
+    float flyLastAttackTime = 0;
+    /// The boss bar's full width, kept through reuse.
+    float healthFillWidth = 0;
+    /// The boss bar's fill; empty for other monsters.
+    engine::Ref<engine::GameObject> healthFill;
+  };
+  RareParts& Rare();
 
-  /// Game time of the flying routine's last contact hit.
-  float flyLastAttackTime_ = 0;
+  MonsterProp props_;
+  engine::Ref<engine::SpriteAnimator> animator_;
+  std::unique_ptr<RareParts> rare_;
   bool deathEffectStarted_ = false;
+  bool deathEndPending_ = false;
 };
 
 }  // namespace dispeller

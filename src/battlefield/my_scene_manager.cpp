@@ -27,6 +27,7 @@
 #include "platform/engine/random.h"
 #include "platform/engine/screen.h"
 #include "platform/engine/sprite_animator.h"
+#include "platform/engine/time.h"
 #include "platform/engine/world.h"
 #include "profile/player.h"
 #include "view/ui_manager.h"
@@ -83,6 +84,34 @@ void MySceneManager::Awake() {
   if (engine::GameObject* object = engine::World::Get().Find("UICamera"))
     if (auto* camera = object->GetComponent<engine::Camera>())
       uiCamera = camera->RefAs<engine::Camera>();
+}
+
+void MySceneManager::OnEnable() { StartCoroutine(DeathEffectEnds()); }
+
+bool MySceneManager::EndDeathEffectLater(Monster& monster, float seconds) {
+  if (!isActiveAndEnabled()) return false;
+  // The same sum as a routine's wait of `seconds`.
+  deathEnds_.push_back(
+      {monster.RefAs<Monster>(), engine::Time::frameCount + 1, engine::Time::time + seconds});
+  return true;
+}
+
+engine::Routine MySceneManager::DeathEffectEnds() {
+  // The tolerance a routine's wait of seconds allows for the sum of frame times.
+  constexpr double kWaitTolerance = 1e-6;
+  while (true) {
+    while (!deathEnds_.empty()) {
+      const PendingDeathEnd& next = deathEnds_.front();
+      Monster* monster = next.monster.get();
+      if (monster && monster->DeathEndPending() &&
+          !(engine::Time::frameCount >= next.frame &&
+            engine::Time::time + kWaitTolerance >= next.until))
+        break;
+      deathEnds_.pop_front();
+      if (monster && monster->DeathEndPending()) monster->EndDeathEffect();
+    }
+    co_await engine::NextFrame();
+  }
 }
 
 void MySceneManager::PauseAnimations(bool paused) {

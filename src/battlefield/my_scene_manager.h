@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/engine/canvas.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
 
 namespace engine {
 class GameObject;
@@ -167,7 +169,17 @@ class MySceneManager : public SingletonMono<MySceneManager> {
   /// an error line.
   static void ReviveHero();
 
+  /// Ends `monster`'s death effect (`Monster::EndDeathEffect`) when a routine started now and
+  /// waiting `seconds` of engine time would resume: in the routine pass of the first later
+  /// frame that is that far on. Ends come in the order they were asked for, from one routine of
+  /// this object's instead of a routine per dying monster; an end whose monster went, or whose
+  /// monster's object went inactive meanwhile (which stops a monster's own routines), is dropped.
+  /// False when this object runs no routines (inactive), so nothing was taken.
+  bool EndDeathEffectLater(Monster& monster, float seconds);
+
   void Awake() override;
+  /// Starts the routine that ends the death effects.
+  void OnEnable() override;
   /// Every engine frame, also while the game clock is paused: the camera follows the hero,
   /// then the test keys (development builds only).
   void Update() override;
@@ -186,6 +198,16 @@ class MySceneManager : public SingletonMono<MySceneManager> {
 
   /// Whether the grid must be rebuilt before answering; false outside the scheduler's lanes.
   bool RefreshGrid();
+
+  struct PendingDeathEnd {
+    engine::Ref<Monster> monster;
+    /// What a routine's wait of the asked seconds holds: the next frame and the engine time.
+    long long frame;
+    double until;
+  };
+  /// Waiting death-effect ends, in the order asked (so also by their time).
+  std::deque<PendingDeathEnd> deathEnds_;
+  engine::Routine DeathEffectEnds();
 
   /// The building entry (lane `Create`); it calls into this object, so it goes with it.
   ActiveHandle buildingFunc_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,8 @@ namespace dispeller {
 ///   };
 ///
 /// Through a `Unit&` callers see a `UnitProp&`; through a `Charactor&` a `CharactorProp&`.
+/// A subclass made in great numbers (`Monster`) keeps its record as a member instead, passes
+/// null and returns the member from both overrides, sparing an allocation per unit.
 class Unit : public engine::Component {
  public:
   /// A unit with a plain `UnitProp` record.
@@ -64,6 +67,9 @@ class Unit : public engine::Component {
  protected:
   /// For subclasses with an extended record; `props` must not be null.
   explicit Unit(std::unique_ptr<UnitProp> props);
+  /// For a subclass that keeps its record itself and overrides both `Props()`; nothing here
+  /// reads a record then.
+  explicit Unit(std::nullptr_t) {}
 
   /// The record as the type the subclass gave to the constructor.
   template <class P>

@@ -59,7 +59,7 @@ void FrostArrowSkill::Tick() {
 
 void FrostArrowSkill::Freeze(Monster& monster, float duration) {
   ActiveManager* scheduler = ActiveManager::Instance();
-  monster.frostArrowFunc.Remove();
+  monster.frostArrowFunc().Remove();
   monster.isBeFrozen = true;
   Hit(monster, 0);
   monster.BeFrozenAni();
@@ -68,11 +68,11 @@ void FrostArrowSkill::Freeze(Monster& monster, float duration) {
 
   // The thaw belongs to the monster, not to this arrow: it must come even after the arrow is gone.
   engine::Ref<Monster> frozen = monster.RefAs<Monster>();
-  monster.frostArrowFunc = {scheduler, scheduler->JoinOneShot(
+  monster.frostArrowFunc() = {scheduler, scheduler->JoinOneShot(
                                            [frozen] {
                                              Monster* m = frozen.get();
                                              if (!m) return;
-                                             m->frostArrowFunc.Release();  // its timing ends it
+                                             m->frostArrowFunc().Release();  // its timing ends it
                                              m->Props().SetMoveSpeedUp(0);
                                              m->CancelFrozenAni();
                                              m->isBeFrozen = false;

@@ -48,7 +48,7 @@ int UnbuiltDeathEffects(std::vector<engine::GameObject*>& deaths) {
   int unbuilt = 0;
   for (const auto& ref : MySceneManager::Instance()->monsters)
     if (dispeller::Monster* monster = ref.get())
-      if (engine::GameObject* death = monster->death.get()) {
+      if (engine::GameObject* death = monster->gameObject()->FindChild("death")) {
         deaths.push_back(death);
         if (death->HasDeferredChildren()) ++unbuilt;
       }

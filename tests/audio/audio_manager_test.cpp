@@ -149,6 +149,27 @@ TEST_F(AudioManagerTest, LoopingEffectsPlayUntilStopped) {
   EXPECT_EQ(capture.Errors().size(), 1u);
 }
 
+TEST_F(AudioManagerTest, ACompletionThatPlaysAndStopsEffectsLeavesEveryEffectTimedAsItsOwn) {
+  TimeManager::Instance().StartUpdate();
+  std::vector<std::string> chained;
+  int completions = 0;
+  std::string stopped;
+  // Plays enough effects from inside the completion for the running list to grow.
+  audio().PlaySound("Effect", [&] {
+    ++completions;
+    for (int i = 0; i < 40; ++i)
+      chained.push_back(audio().PlaySound("Effect", [&] { ++completions; }));
+    audio().StopSound(chained.back());
+  });
+  StepUntil([&] { return !chained.empty(); }, 300);
+  ASSERT_EQ(chained.size(), 40u);
+  EXPECT_FALSE(audio().Audios.contains(chained.back()));
+  Frames(150);
+  EXPECT_EQ(completions, 1 + 39);  // the stopped one never completes
+  EXPECT_TRUE(audio().Audios.empty());
+  EXPECT_EQ(camera_->childCount(), 0);
+}
+
 TEST_F(AudioManagerTest, StoppedEffectNeverCompletes) {
   int completions = 0;
   std::string key = audio().PlaySound("Effect", [&] { ++completions; });
@@ -181,7 +202,7 @@ TEST_F(AudioManagerTest, EffectsStillPlayingWhenTheManagerGoesTakeTheirCleanUpsW
   audio().PlaySound("Effect");
   audio().PlaySound("Effect", [] {});
   Frames(1);
-  ASSERT_EQ(registry->UpdateFuncCount(), before + 2);
+  ASSERT_GT(registry->UpdateFuncCount(), before);
   AudioManager::DestroyNow();
   EXPECT_EQ(registry->UpdateFuncCount(), before);
   Frames(150);  // a clean-up left behind would reach the destroyed manager

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <any>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -61,6 +62,16 @@ class TestSkill : public Skill {
 /// A battlefield: the game clock running in 0.25 s steps, the scheduler, a camera that shows
 /// map units as screen pixels with the hero at the centre, the map view with its number
 /// template, the battlefield manager with a hero at (0, 0) and the pickup templates.
+// Records the frame in which a routine waiting some engine seconds resumes.
+class WaitProbe : public engine::Component {
+ public:
+  long long resumedAt = -1;
+  engine::Routine Wait(float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    resumedAt = engine::Time::frameCount;
+  }
+};
+
 class MonsterTest : public FrameWorld {
  protected:
   void SetUp() override {
@@ -280,7 +291,7 @@ TEST_F(MonsterTest, KillingHitPushesFiftyUnitsAwayFromTheSkillCountsTheKillAndLe
   Frames(1, 0.05f);
   EXPECT_FLOAT_EQ(PositionOf(monster).x, 150);
   EXPECT_EQ(PositionOf(monster).y, 0);
-  EXPECT_TRUE(monster->death->activeSelf());
+  EXPECT_TRUE(monster->gameObject()->FindChild("death")->activeSelf());
 
   // Further hits on the dying monster change nothing.
   monster->Attacked(skill, 7);
@@ -339,14 +350,55 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   EXPECT_TRUE(monster->image->flatTint);
   EXPECT_EQ(monster->image->tintColor, frost);
   EXPECT_EQ(animator->speed, 0);
-  EXPECT_FALSE(monster->death->activeSelf());
+  EXPECT_FALSE(monster->gameObject()->FindChild("death")->activeSelf());
 
   monster->CancelFrozenAni();
   monster->isBeFrozen = false;
   EXPECT_FALSE(monster->image->flatTint);
-  EXPECT_TRUE(monster->death->activeSelf());
+  EXPECT_TRUE(monster->gameObject()->FindChild("death")->activeSelf());
   Steps(7);
   EXPECT_FALSE(object.IsValid());
+}
+
+TEST_F(MonsterTest,
+       DeathEffectEndsInTheFrameARoutineWaitingItsTimeResumesInAndNotAfterDeactivation) {
+  // Frame times that divide the wait, overshoot it, fall a rounding short of it, or exceed it.
+  for (const float dt : {1 / 60.0f, 0.1f, 0.3f, 0.25f, std::nextafter(0.25f, 0.0f), 2.0f}) {
+    SCOPED_TRACE(dt);
+    // Two deaths a frame apart, each beside a routine started with it, and one whose object is
+    // inactive for its first frame of waiting.
+    WaitProbe* firstProbe = GameObject::Create("probe")->AddComponent<WaitProbe>();
+    WaitProbe* secondProbe = GameObject::Create("probe")->AddComponent<WaitProbe>();
+    Monster* first = Spawn({100, 0}, Figures(10, 0, 10));
+    Monster* second = Spawn({-100, 0}, Figures(10, 0, 10));
+    Monster* hidden = Spawn({0, 100}, Figures(10, 0, 10));
+    engine::Ref<GameObject> firstObject = first->gameObject()->ref();
+    engine::Ref<GameObject> secondObject = second->gameObject()->ref();
+    engine::Ref<GameObject> hiddenObject = hidden->gameObject()->ref();
+    long long firstGone = -1;
+    long long secondGone = -1;
+    auto step = [&] {
+      Frames(1, dt);
+      if (firstGone < 0 && !firstObject.IsValid()) firstGone = engine::Time::frameCount;
+      if (secondGone < 0 && !secondObject.IsValid()) secondGone = engine::Time::frameCount;
+    };
+
+    first->Attacked(MakeSkill({60, 0}, 12), 0);
+    hidden->Attacked(MakeSkill({0, 60}, 12), 0);
+    hiddenObject->SetActive(false);
+    firstProbe->StartCoroutine(firstProbe->Wait(Monster::kDeathEffectTime));
+    step();
+    hiddenObject->SetActive(true);
+    second->Attacked(MakeSkill({-60, 0}, 12), 0);
+    secondProbe->StartCoroutine(secondProbe->Wait(Monster::kDeathEffectTime));
+    for (int frame = 0; frame < 400 && secondProbe->resumedAt < 0; ++frame) step();
+
+    EXPECT_EQ(firstGone, firstProbe->resumedAt);
+    EXPECT_EQ(secondGone, secondProbe->resumedAt);
+    EXPECT_GT(secondGone, 0);
+    EXPECT_TRUE(hiddenObject.IsValid());  // its wait stopped, as a routine of its own would
+    GameObject::Destroy(hiddenObject.get());
+  }
 }
 
 TEST_F(MonsterTest, FlyerLeavingTheScreenByMoreThanItsMarginGoesWithoutLootOrKill) {

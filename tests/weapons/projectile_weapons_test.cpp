@@ -398,7 +398,7 @@ TEST_F(ProjectileWeaponsTest, FrostArrowFreezesTheMonstersAroundItsFirstContactT
   for (Monster* m : {struck, inside}) {
     EXPECT_TRUE(m->isBeFrozen);
     EXPECT_FLOAT_EQ(m->Props().MoveSpeed, 20);
-    EXPECT_FALSE(m->frostArrowFunc.key().empty());
+    EXPECT_FALSE(m->frostArrowFunc().key().empty());
     EXPECT_NE(m->gameObject()->FindChild("frost"), nullptr);
   }
   EXPECT_FALSE(edge->isBeFrozen);
@@ -409,7 +409,7 @@ TEST_F(ProjectileWeaponsTest, FrostArrowFreezesTheMonstersAroundItsFirstContactT
   for (Monster* m : {struck, inside}) {
     EXPECT_FALSE(m->isBeFrozen);
     EXPECT_FLOAT_EQ(m->Props().MoveSpeed, 100);
-    EXPECT_TRUE(m->frostArrowFunc.key().empty());
+    EXPECT_TRUE(m->frostArrowFunc().key().empty());
     EXPECT_NE(m->gameObject()->FindChild("frost"), nullptr);  // effect lingers 0.3 s more
   }
   Run(10);
