@@ -18,6 +18,14 @@ constexpr double kSlack = 1e-6;
 
 const std::string kNoState;
 
+// std::floor without the library call (the build targets baseline x86-64, which has no rounding
+// instruction): exact, as truncating a double of magnitude below 2^52 loses only its fraction.
+inline double Floor(double x) {
+  if (!(std::fabs(x) < 0x1p52)) return std::floor(x);  // large, infinite or NaN
+  const double whole = static_cast<double>(static_cast<long long>(x));
+  return whole > x ? whole - 1 : whole;
+}
+
 }  // namespace
 
 void SpriteAnimator::AddState(const std::string& name, const std::vector<std::string>& framePaths,
@@ -101,7 +109,7 @@ void SpriteAnimator::Awake() {
 }
 
 void SpriteAnimator::Advance() {
-  const SpriteAnimationState& state = states()[stateIndex_];
+  const SpriteAnimationState& state = (*states_)[stateIndex_];
   const double length = state.Length();
   if (loop_) {
     // Kept within one pass so long runs keep their precision; negative speeds play backwards.
@@ -113,7 +121,9 @@ void SpriteAnimator::Advance() {
   }
   const double number = (time_ + kSlack) * fps_;
   if (number >= frameNumber_ && number < frameNumber_ + 1) return;  // the same frame
-  ShowFrame(state, false);
+  // The state is the one whose timing was taken when its frame was last shown, and it has
+  // frames (it steps), so only the frame and the hold change.
+  ShowFrameAt(state, Floor(number), length, false);
 }
 
 void SpriteAnimator::ShowFrame(bool force) {
@@ -127,9 +137,13 @@ void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   loop_ = s.loop;
   frameNumber_ = -std::numeric_limits<double>::infinity();
   holdFrom_ = holdUntil_ = 0;  // empty
-  int count = static_cast<int>(s.frames.size());
-  if (count == 0) return;
-  const double number = std::floor((time_ + kSlack) * fps_);
+  if (s.frames.empty()) return;
+  ShowFrameAt(s, Floor((time_ + kSlack) * fps_), length, force);
+}
+
+void SpriteAnimator::ShowFrameAt(const SpriteAnimationState& s, double number, double length,
+                                 bool force) {
+  const int count = static_cast<int>(s.frames.size());
   int index = static_cast<int>(number);
   index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
   frameNumber_ = number;
@@ -158,7 +172,8 @@ void SpriteAnimator::Hold(double length) {
 
 Image* SpriteAnimator::TargetImage() {
   if (Image* image = target.get()) return image;
-  if (!image_.IsValid() && gameObject())
+  if (Image* image = image_.get()) return image;
+  if (gameObject())
     if (Image* image = gameObject()->GetComponent<Image>()) image_ = image->RefAs<Image>();
   return image_.get();
 }

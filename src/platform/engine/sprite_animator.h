@@ -85,6 +85,9 @@ class SpriteAnimator : public Component {
   void Advance();
   void ShowFrame(bool force);
   void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
+  /// Shows the frame of unwrapped frame number `number` (⌊(time + slack) × fps⌋) of the current
+  /// state, which has frames and lasts `length`, and holds it.
+  void ShowFrameAt(const SpriteAnimationState& state, double number, double length, bool force);
   void Hold(double length);  // `length` of the current state
   Image* TargetImage();
 
