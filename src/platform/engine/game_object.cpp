@@ -10,7 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string objectName, bool active)
-    : name(std::move(objectName)), activeSelf_(active), activeInHierarchy_(active) {}
+    : activeSelf_(active), activeInHierarchy_(active), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 
@@ -32,6 +32,19 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     World::Get().AddRoot(std::move(object));
   }
   return raw;
+}
+
+std::shared_ptr<GameObject> GameObject::shared_from_this() const {
+  if (parent_) {
+    // Among the children built so far: parts not built yet cannot be this object.
+    const size_t place = PlaceInParentList();
+    return place < parent_->children_.size() ? parent_->children_[place] : nullptr;
+  }
+  const World& world = World::Get();
+  for (const auto* list : {&world.roots_, &world.buriedObjects_})
+    for (const auto& held : *list)
+      if (held.get() == this) return held;
+  return nullptr;
 }
 
 void GameObject::SetActive(bool active) {
@@ -111,8 +124,12 @@ GameObject* GameObject::GetChild(int index) const {
 }
 
 size_t GameObject::PlaceAmongSiblings() const {
-  // Empty places stay: closing them here would shift the list once per detached child.
   parent_->BuildDeferredChildren();
+  return PlaceInParentList();
+}
+
+size_t GameObject::PlaceInParentList() const {
+  // Empty places stay: closing them here would shift the list once per detached child.
   const auto& siblings = parent_->children_;
   const size_t count = siblings.size();
   if (count == 0) return 0;

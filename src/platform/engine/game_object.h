@@ -74,17 +74,27 @@ class SharedDeferredChildren {
 
 /// A scene object: a name, an active flag, a parent with ordered children (sibling order is draw
 /// order within a canvas), components and a rectangle transform. Created through `World` or
-/// `GameObject::Create`; owned by its parent (or the world for roots).
-class GameObject : public SceneItem, public std::enable_shared_from_this<GameObject> {
+/// `GameObject::Create`; owned by its parent (or the world for roots), whose list holds the one
+/// owning pointer that handles to the object are made from.
+class GameObject : public SceneItem {
+  // First, so that they share the word of `SceneItem`'s destroyed flag.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool persistent_ = false;
+  /// A detached child leaves an empty place in `children_` until the list is next read, so
+  /// that many children leaving a large parent in one frame cost one pass, not one shift each.
+  mutable bool holes_ = false;
+
  public:
-  std::string name;
-  RectTransform rect;
   /// Culling layer (0..31); a new child starts on its parent's layer.
   int layer = 0;
+  std::string name;
+  RectTransform rect;
 
   /// New active object under `parent` (a root of the world when null).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
+  /// A handle to this object; empty once it is destroyed and no longer held by the scene.
   Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
 
   // Activity.
@@ -192,17 +202,18 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   void DetachFromParent();
   /// This object's index among its parent's children (their count when absent).
   size_t PlaceAmongSiblings() const;
+  /// The same among the children built so far, building none.
+  size_t PlaceInParentList() const;
   void MarkDestroyed();
   void BuildDeferredNow() const;
   /// Drops the places of detached children from the list, in one pass.
   void CloseHoles() const;
 
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool persistent_ = false;
-  /// A detached child leaves an empty place in `children_` until the list is next read, so
-  /// that many children leaving a large parent in one frame cost one pass, not one shift each.
-  mutable bool holes_ = false;
+  /// The owning pointer the scene holds: the parent's entry, the world's root or, once
+  /// destroyed, the world's until the end of the frame; null when none holds it any more.
+  std::shared_ptr<GameObject> shared_from_this() const;
+  std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
+
   class Canvas* ownCanvas_ = nullptr;
   friend class Canvas;
   GameObject* parent_ = nullptr;

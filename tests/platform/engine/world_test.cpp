@@ -103,6 +103,30 @@ TEST_F(WorldTest, HandlesReadAsGoneOnceDestroyedNowOrAtEndOfFrame) {
   }
 }
 
+// Handles come from the scene's own hold on an object: wherever it sits (a root, a child behind
+// an empty place, moved between them) a handle reaches it and equals the earlier ones, and one
+// taken once it is destroyed reads as gone.
+TEST_F(WorldTest, HandlesReachTheirObjectWhereverTheSceneHoldsIt) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", root);
+  GameObject* other = GameObject::Create("other", root);
+  EXPECT_EQ(root->ref().get(), root);
+  EXPECT_EQ(child->ref().get(), child);
+  const Ref<GameObject> early = other->ref();
+  GameObject::Destroy(child);
+  EXPECT_EQ(child->ref().get(), nullptr);
+  for (GameObject* parent : {static_cast<GameObject*>(nullptr), root}) {
+    other->SetParent(parent);
+    EXPECT_EQ(other->ref().get(), other);
+    EXPECT_TRUE(other->ref() == early);
+  }
+  GameObject::Destroy(root);
+  EXPECT_FALSE(other->ref().IsValid());
+  EXPECT_FALSE(early.IsValid());
+  Frames(1);
+  EXPECT_TRUE(engine::World::Get().roots().empty());
+}
+
 TEST_F(WorldTest, LifecycleOrderUpdateBeforeLateAndStartBeforeFirstUpdate) {
   GameObject::Create("a")->AddComponent<Recorder>("a");
   GameObject::Create("b")->AddComponent<Recorder>("b");
