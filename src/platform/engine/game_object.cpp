@@ -330,7 +330,7 @@ Component* GameObject::AddComponentInstance(std::shared_ptr<Component> component
   }
   Component* raw = component.get();
   raw->gameObject_ = this;
-  if (Canvas* canvas = raw->AsCanvas()) ownCanvas_ = canvas;
+  if (raw->AsCanvas()) hasCanvas_ = true;
   components_.push_back(std::move(component));
   World::Get().OnComponentAdded(raw);
   return raw;
@@ -343,7 +343,7 @@ Vector2 GameObject::ParentSize() const {
 
 Vector2 GameObject::Size() const {
   // A root screen canvas always covers the logical screen.
-  if (ownCanvas_ && ownCanvas_->renderMode == RenderMode::ScreenSpace &&
+  if (const Canvas* canvas = OwnCanvas(); canvas && canvas->renderMode == RenderMode::ScreenSpace &&
       (!parent_ || !parent_->GetCanvas()))
     return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
   return rect.SizeIn(ParentSize());
@@ -351,13 +351,19 @@ Vector2 GameObject::Size() const {
 
 Affine2 GameObject::LocalToCanvas() const {
   // A canvas is the origin of its own space.
-  if (ownCanvas_ || !parent_) return Affine2{};
+  if (OwnCanvas() || !parent_) return Affine2{};
   return parent_->LocalToCanvas() * rect.LocalToParent(parent_->Size(), parent_->rect.pivot);
 }
 
 Canvas* GameObject::GetCanvas() const {
   for (const GameObject* o = this; o; o = o->parent_)
-    if (o->ownCanvas_ && !o->ownCanvas_->IsDestroyed()) return o->ownCanvas_;
+    if (Canvas* canvas = o->OwnCanvas()) return canvas;
+  return nullptr;
+}
+
+Canvas* GameObject::LastCanvas() const {
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+    if (Canvas* canvas = (*it)->AsCanvas()) return canvas->IsDestroyed() ? nullptr : canvas;
   return nullptr;
 }
 

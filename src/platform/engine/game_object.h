@@ -77,13 +77,15 @@ class SharedDeferredChildren {
 /// `GameObject::Create`; owned by its parent (or the world for roots), whose list holds the one
 /// owning pointer that handles to the object are made from.
 class GameObject : public SceneItem {
-  // First, so that they share the word of `SceneItem`'s destroyed flag.
+  // First, so that they and `layer` share the word of `SceneItem`'s destroyed flag.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
-  bool persistent_ = false;
+  bool persistent_ : 1 = false;
   /// A detached child leaves an empty place in `children_` until the list is next read, so
   /// that many children leaving a large parent in one frame cost one pass, not one shift each.
-  mutable bool holes_ = false;
+  mutable bool holes_ : 1 = false;
+  /// A canvas was added to this object (`OwnCanvas` finds it among the components).
+  bool hasCanvas_ : 1 = false;
 
  public:
   /// Culling layer (0..31); a new child starts on its parent's layer.
@@ -181,8 +183,8 @@ class GameObject : public SceneItem {
   Affine2 LocalToCanvas() const;
   /// The nearest canvas that holds this object (itself included), or null.
   class Canvas* GetCanvas() const;
-  /// The canvas on this very object, if any (kept by the canvas itself).
-  class Canvas* OwnCanvas() const { return ownCanvas_; }
+  /// The canvas on this very object (the last one added), if any and not destroyed.
+  class Canvas* OwnCanvas() const { return hasCanvas_ ? LastCanvas() : nullptr; }
 
   // Lifetime.
   /// Marks this object and its subtree destroyed at once (handles read as gone) and detaches it.
@@ -214,8 +216,8 @@ class GameObject : public SceneItem {
   std::shared_ptr<GameObject> shared_from_this() const;
   std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
 
-  class Canvas* ownCanvas_ = nullptr;
-  friend class Canvas;
+  class Canvas* LastCanvas() const;
+
   GameObject* parent_ = nullptr;
   mutable std::vector<std::shared_ptr<GameObject>> children_;
   mutable SharedDeferredChildren deferred_;
