@@ -40,10 +40,11 @@ std::shared_ptr<GameObject> GameObject::shared_from_this() const {
     const size_t place = PlaceInParentList();
     return place < parent_->children_.size() ? parent_->children_[place] : nullptr;
   }
+  // Newest first: an object just made as a root is usually moved under a parent next.
   const World& world = World::Get();
   for (const auto* list : {&world.roots_, &world.buriedObjects_})
-    for (const auto& held : *list)
-      if (held.get() == this) return held;
+    for (auto held = list->rbegin(); held != list->rend(); ++held)
+      if (held->get() == this) return *held;
   return nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "support/test_world.h"
@@ -125,6 +126,26 @@ TEST_F(WorldTest, HandlesReachTheirObjectWhereverTheSceneHoldsIt) {
   EXPECT_FALSE(early.IsValid());
   Frames(1);
   EXPECT_TRUE(engine::World::Get().roots().empty());
+}
+
+// An object's own canvas is the last one added to it while that one lives; below it, objects
+// find the nearest living canvas above them.
+TEST_F(WorldTest, ObjectsFindTheNearestLivingCanvasAboveThem) {
+  GameObject* screen = GameObject::Create("screen");
+  auto* outer = screen->AddComponent<engine::Canvas>();
+  GameObject* panel = GameObject::Create("panel", screen);
+  GameObject* leaf = GameObject::Create("leaf", panel);
+  EXPECT_EQ(panel->OwnCanvas(), nullptr);
+  EXPECT_EQ(leaf->GetCanvas(), outer);
+  panel->AddComponent<engine::Canvas>();
+  auto* inner = panel->AddComponent<engine::Canvas>();
+  EXPECT_EQ(panel->OwnCanvas(), inner);
+  EXPECT_EQ(leaf->GetCanvas(), inner);
+  GameObject::Destroy(panel);
+  EXPECT_EQ(panel->OwnCanvas(), nullptr);
+  EXPECT_EQ(screen->OwnCanvas(), outer);
+  Frames(1);
+  EXPECT_EQ(GameObject::Create("late", screen)->GetCanvas(), outer);
 }
 
 TEST_F(WorldTest, LifecycleOrderUpdateBeforeLateAndStartBeforeFirstUpdate) {
