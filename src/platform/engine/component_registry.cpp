@@ -604,12 +604,13 @@ void BuildChildren(const NodePlan& plan, GameObject* object, BindContext& ctx, i
   if (ctx.tree() && !object->HasDeferredChildren())
     later = WaitingPartsOf(plan, first, depth, objectInactive, ctx);
   const bool waits = static_cast<bool>(later);
-  // Room for every child, those built later included, unless none is built now.
-  bool allWait = waits;
+  // Room for the children built now: those built later make room for themselves when they
+  // are (most copies never build them).
+  size_t builtNow = children.size();
   if (waits)
     for (const NodePlan* child : childPlans)
-      if (!Waits(*child, objectInactive)) allWait = false;
-  if (!allWait) object->Reserve(first + children.size(), object->components().size());
+      if (Waits(*child, objectInactive)) --builtNow;
+  if (builtNow > 0) object->Reserve(first + builtNow, object->components().size());
   // A child that could not be built takes no place, so the waiting ones after it move up:
   // then this copy gets parts of its own.
   std::unique_ptr<TemplateParts> moved;
