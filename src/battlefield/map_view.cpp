@@ -32,22 +32,29 @@ void MapView::Close() { gameObject()->SetActive(false); }
 void MapView::Update() {
   MySceneManager* scene = MySceneManager::Instance();
   if (!scene || (!scene->charactor && scene->monsters.empty())) return;
-  depthItems_.clear();
-  for (const auto& monster : scene->monsters)
-    if (Monster* m = monster.get()) depthItems_.push_back(m->gameObject());
-  for (const auto& building : scene->buildings)
-    if (Building* b = building.get()) depthItems_.push_back(b->gameObject());
-  for (const auto& chest : scene->chests)
-    if (engine::GameObject* c = chest.get()) depthItems_.push_back(c);
-  if (Charactor* hero = scene->charactor.get()) depthItems_.push_back(hero->gameObject());
-  if (engine::GameObject* sign = scene->RebirthSign.get()) depthItems_.push_back(sign);
   // The garlic aura is sorted with the units so that it lies under the ones below it.
-  if (WeaponHooks::GarlicAura)
-    if (engine::GameObject* aura = WeaponHooks::GarlicAura()) depthItems_.push_back(aura);
-  SceneObjectLayerRank::OrderItems(depthItems_);
+  engine::GameObject* aura = WeaponHooks::GarlicAura ? WeaponHooks::GarlicAura() : nullptr;
+  // Room for every object first, so that gathering them is a plain write each.
+  depthItems_.resize(scene->monsters.size() + scene->buildings.size() + scene->chests.size() + 3 +
+                     scene->dropItems.size() + scene->expPoints.size());
+  engine::GameObject** const first = depthItems_.data();
+  engine::GameObject** at = first;
+  for (const auto& monster : scene->monsters)
+    if (Monster* m = monster.get()) *at++ = m->gameObject();
+  for (const auto& building : scene->buildings)
+    if (Building* b = building.get()) *at++ = b->gameObject();
+  for (const auto& chest : scene->chests)
+    if (engine::GameObject* c = chest.get()) *at++ = c;
+  if (Charactor* hero = scene->charactor.get()) *at++ = hero->gameObject();
+  if (engine::GameObject* sign = scene->RebirthSign.get()) *at++ = sign;
+  if (aura) *at++ = aura;
+  SceneObjectLayerRank::OrderItems({first, static_cast<size_t>(at - first)});
   // Pickups lie under everything: they are moved to the front last.
-  for (const auto& item : scene->dropItems) depthItems_.push_back(item.get());
-  for (const auto& point : scene->expPoints) depthItems_.push_back(point.get());
+  for (const auto& item : scene->dropItems)
+    if (engine::GameObject* i = item.get()) *at++ = i;
+  for (const auto& point : scene->expPoints)
+    if (engine::GameObject* p = point.get()) *at++ = p;
+  depthItems_.resize(static_cast<size_t>(at - first));
   engine::GameObject::MoveToFrontInTurn(depthItems_);
   RepeatGround();
 }

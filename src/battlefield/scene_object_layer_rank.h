@@ -1,5 +1,5 @@
 #pragma once
-#include <vector>
+#include <span>
 
 namespace engine {
 class GameObject;
@@ -12,7 +12,11 @@ struct SceneObjectLayerRank {
   /// Sorts `items` by anchored y, ascending; objects of equal y keep their order. Null entries
   /// go to the end. Moving each object, in the sorted order, to the front of its siblings
   /// (`SetAsFirstSibling`) then draws the highest first.
-  static void OrderItems(std::vector<engine::GameObject*>& items);
+  ///
+  /// Fastest when the objects still stand in the sibling order such a move left them in and
+  /// only a few have passed one another since (the battlefield from one frame to the next):
+  /// the sort starts from that order.
+  static void OrderItems(std::span<engine::GameObject*> items);
 };
 
 }  // namespace dispeller

@@ -59,6 +59,50 @@ TEST_F(SceneObjectLayerRankTest, LargeBattlefieldSortsLikeAStableComparisonSort)
   EXPECT_EQ(items, expected);
 }
 
+// Frame after frame the items stand in the sibling order the last sort gave, which the sort
+// starts from: small steps, far jumps, ties, objects leaving and joining, a pickup in front and
+// one item under another parent still give exactly a stable sort's order.
+TEST_F(SceneObjectLayerRankTest, RepeatedSortsOfMovingObjectsMatchAStableComparisonSort) {
+  GameObject* ground = GameObject::Create("groud");
+  GameObject* elsewhere = GameObject::Create("elsewhere");
+  uint32_t state = 99;
+  auto draw = [&state](int range) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>(state >> 8) % range;
+  };
+  std::vector<GameObject*> live;
+  int made = 0;
+  auto add = [&](GameObject* parent) {
+    live.push_back(At(("o" + std::to_string(made++)).c_str(), static_cast<float>(draw(400)) * 0.5f,
+                      parent));
+  };
+  for (int i = 0; i < 300; ++i) add(ground);
+  add(elsewhere);
+  for (int round = 0; round < 12; ++round) {
+    for (GameObject* object : live) {
+      float& y = object->rect.anchoredPosition.y;
+      const int roll = draw(100);
+      if (roll < 3) y = static_cast<float>(draw(400)) * 0.5f;  // a far jump
+      else if (roll < 40) y += static_cast<float>(draw(5) - 2) * 0.5f;
+    }
+    for (int k = 0; k < 5; ++k) {
+      const size_t at = static_cast<size_t>(draw(static_cast<int>(live.size()) - 1));
+      GameObject::Destroy(live[at]);
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
+      add(ground);
+    }
+    if (round == 6) GameObject::Create("pickup", ground)->SetAsFirstSibling();
+    std::vector<GameObject*> items = live;
+    std::vector<GameObject*> expected = live;
+    std::stable_sort(expected.begin(), expected.end(), [](GameObject* a, GameObject* b) {
+      return a->rect.anchoredPosition.y < b->rect.anchoredPosition.y;
+    });
+    SceneObjectLayerRank::OrderItems(items);
+    ASSERT_EQ(items, expected) << "round " << round;
+    GameObject::MoveToFrontInTurn(items);
+  }
+}
+
 TEST_F(SceneObjectLayerRankTest, MapDrawsHigherObjectsFirstAndPickupsUnderEverything) {
   GameObject::Create("UICamera")->AddComponent<engine::Camera>();
   auto* scene = GameObject::Create("MySceneManager")->AddComponent<MySceneManager>();

@@ -11,6 +11,7 @@ class Canvas;
 class CanvasGroup;
 class GameObject;
 class Graphic;
+class SpriteAnimator;
 struct RectTransform;
 
 /// Behaviour attached to a scene object. Lifecycle, in order: `Awake` when added, `OnEnable`
@@ -38,13 +39,16 @@ class Component : public SceneItem, public std::enable_shared_from_this<Componen
   void StopCoroutine(RoutineHandle handle);
   void StopAllCoroutines();
 
-  /// Which per-frame callbacks a class overrides, so the world only calls those.
-  enum Callback : unsigned { kUpdate = 1, kLateUpdate = 2 };
+  /// Which per-frame callbacks a class overrides, so the world only calls those; sprite
+  /// animators, the most numerous updaters, are stepped by the update pass without a virtual
+  /// call (exactly that class: a subclass is called as any other).
+  enum Callback : unsigned { kUpdate = 1, kLateUpdate = 2, kAnimatorUpdate = 4 };
   template <class T>
   static unsigned CallbacksOf() {
     unsigned mask = 0;
     if (!std::is_same_v<decltype(&T::Update), void (Component::*)()>) mask |= kUpdate;
     if (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>) mask |= kLateUpdate;
+    if (std::is_same_v<T, SpriteAnimator>) mask |= kAnimatorUpdate;
     return mask;
   }
 

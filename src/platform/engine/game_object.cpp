@@ -213,6 +213,83 @@ void GameObject::SetAsLastSibling() {
 }
 void GameObject::SetAsFirstSibling() { SetSiblingIndex(0); }
 
+bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObject*>& items) {
+  auto& siblings = parent.children_;
+  const size_t front = items.size();
+  const size_t count = siblings.size();
+  if (front > count) return false;
+  // The items end up first in reverse: the sibling at place p must be the item at front − 1 − p.
+  // Those that differ are marked with their place (`frontMove_` is -1 at rest); a null, stray
+  // or repeated item among them needs the general way.
+  static thread_local std::vector<uint32_t> differingPlaces;
+  if (differingPlaces.size() < front) differingPlaces.resize(front);
+  uint32_t* const differing = differingPlaces.data();
+  size_t differ = 0;
+  bool plain = true;
+  GameObject* const* wanted = items.data() + front;  // walks the items backwards
+  const std::shared_ptr<GameObject>* sibling = siblings.data();
+  for (size_t place = 0; place < front; ++place) {
+    GameObject* item = *--wanted;
+    if (sibling[place].get() == item) continue;
+    if (!item || item->parent_ != &parent || item->frontMove_ >= 0) {
+      plain = false;
+      break;
+    }
+    item->frontMove_ = static_cast<int>(place);
+    differing[differ++] = static_cast<uint32_t>(place);
+  }
+  // Siblings that are no items leave the front, and as many marked items must arrive from
+  // behind it; fewer arrive when a marked item also stands at a matching place (a repeat).
+  size_t leaving = 0;
+  if (plain) {
+    for (size_t d = 0; d < differ; ++d)
+      if (sibling[differing[d]]->frontMove_ < 0) ++leaving;
+    size_t arriving = 0;
+    if (leaving > 0)
+      for (size_t at = front; at < count; ++at)
+        if (sibling[at]->frontMove_ >= 0) ++arriving;
+    plain = arriving == leaving;
+  }
+  if (!plain) {
+    for (size_t d = 0; d < differ; ++d) items[front - 1 - differing[d]]->frontMove_ = -1;
+    return false;
+  }
+  // Every child taken out goes here first; all of them are empty again by the end.
+  static thread_local std::vector<std::shared_ptr<GameObject>> movingChildren;
+  if (movingChildren.size() < differ + leaving) movingChildren.resize(differ + leaving);
+  std::shared_ptr<GameObject>* const moving = movingChildren.data();
+  size_t taken = 0;
+  for (size_t d = 0; d < differ; ++d) moving[taken++] = std::move(siblings[differing[d]]);
+  if (leaving > 0) {
+    // Behind the front the arriving items are taken out and the others close up towards the
+    // end, which leaves room right behind the front for the leaving ones.
+    size_t write = count;
+    for (size_t at = count; at-- > front;) {
+      if (siblings[at]->frontMove_ >= 0) {
+        moving[taken++] = std::move(siblings[at]);
+      } else if (--write != at) {
+        siblings[write] = std::move(siblings[at]);
+        siblings[write]->siblingHint_ = static_cast<uint32_t>(write);
+      }
+    }
+  }
+  // The leaving ones were taken in their order, so they keep it behind the front.
+  size_t behind = front;
+  for (size_t t = 0; t < taken; ++t) {
+    std::shared_ptr<GameObject>& child = moving[t];
+    size_t place;
+    if (child->frontMove_ >= 0) {
+      place = static_cast<size_t>(child->frontMove_);
+      child->frontMove_ = -1;
+    } else {
+      place = behind++;
+    }
+    child->siblingHint_ = static_cast<uint32_t>(place);
+    siblings[place] = std::move(child);
+  }
+  return true;
+}
+
 void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
   // Batch the items of the first item's parent; any under another parent move one by one (moves
   // under different parents do not affect each other).
@@ -226,6 +303,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
   // Deferred children first, and no empty places: the passes below read every sibling.
   parent->BuildDeferredChildren();
   parent->builtChildren();
+  if (MoveWithinFront(*parent, items)) return;
   // The last move of an item decides its place: walking the moves backwards, each item met for
   // the first time takes the next place from the front (`frontMove_` is -1 at rest).
   int placed = 0;

@@ -121,6 +121,9 @@ class GameObject : public SceneItem {
   /// Moves this object under `newParent` (null: becomes a root), appended as the last sibling.
   void SetParent(GameObject* newParent);
   int GetSiblingIndex() const;
+  /// The index this object took among its siblings when it last moved. A hint, read without a
+  /// search: siblings moved or removed since may have shifted the object.
+  uint32_t LastSiblingIndex() const { return siblingHint_; }
   void SetSiblingIndex(int index);
   void SetAsLastSibling();
   void SetAsFirstSibling();
@@ -202,6 +205,10 @@ class GameObject : public SceneItem {
   friend class World;
   void RefreshActive(bool parentActive);
   void DetachFromParent();
+  /// `MoveToFrontInTurn` when the items are `parent`'s children, each once: only those out of
+  /// place at the front, the siblings they push out of it and those behind it move. False,
+  /// with nothing changed, otherwise.
+  static bool MoveWithinFront(GameObject& parent, const std::vector<GameObject*>& items);
   /// This object's index among its parent's children (their count when absent).
   size_t PlaceAmongSiblings() const;
   /// The same among the children built so far, building none.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "platform/engine/random.h"
 #include "platform/engine/time.h"
@@ -13,6 +15,10 @@ namespace {
 constexpr float kPi = 3.14159265358979f;
 // Shortest emission cycle: keeps a tiny or zero duration from looping without end in one step.
 constexpr float kMinCycle = 0.01f;
+
+// Copies of a template copy its prototype's components; one that cannot be copied is built
+// from the template's text each time instead.
+static_assert(std::is_copy_constructible_v<ParticleSystem>);
 
 }  // namespace
 
@@ -33,7 +39,7 @@ void ParticleSystem::Stop() {
   emitting_ = false;
 }
 
-void ParticleSystem::Clear() { particles_.clear(); }
+void ParticleSystem::Clear() { count_ = 0; }
 
 void ParticleSystem::OnEnable() {
   if (playOnAwake) Play();
@@ -60,37 +66,103 @@ float ParticleSystem::Pick(FloatRange range) {
   return range.max > range.min ? range.min + (range.max - range.min) * Next01() : range.min;
 }
 
+void ParticleSystem::Reserve(size_t count) {
+  const size_t old = Capacity();
+  if (count <= old) return;
+  const size_t capacity = (std::max(count, old * 2) + kLanes - 1) / kLanes * kLanes;
+  std::vector<float> buffer(kColumns * capacity);  // zeros: padding lanes too
+  for (size_t column = 0; column < kColumns; ++column)
+    std::copy_n(buffer_.data() + column * old, count_, buffer.data() + column * capacity);
+  buffer_ = std::move(buffer);
+}
+
 void ParticleSystem::Emit(int count) {
-  // One allocation for a burst instead of one per doubling of the buffer.
-  if (count > 1)
-    particles_.reserve(std::min<size_t>(particles_.size() + static_cast<size_t>(count),
-                                        static_cast<size_t>(std::max(maxParticles, 0))));
-  for (int i = 0; i < count && static_cast<int>(particles_.size()) < maxParticles; ++i) {
-    Particle p;
+  if (count <= 0) return;
+  const size_t limit = static_cast<size_t>(std::max(maxParticles, 0));
+  const size_t end = std::min(count_ + static_cast<size_t>(count), limit);
+  if (end <= count_) return;
+  Reserve(end);  // a burst grows the buffer once, to the burst's size within the limit
+  const size_t capacity = Capacity();
+  float* base = buffer_.data();
+  float *x = base + kX * capacity, *y = base + kY * capacity;
+  float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
+  float *age = base + kAge * capacity, *lifetime = base + kLifetime * capacity;
+  float* size = base + kSize * capacity;
+  for (size_t n = count_; n < end; ++n) {
     float angle = (direction + (Next01() - 0.5f) * spread) * kPi / 180.0f;
     float radius = shapeRadius * std::sqrt(Next01());  // uniform over the disc
     float at = Next01() * 2 * kPi;
-    p.position = {radius * std::cos(at), radius * std::sin(at)};
-    p.velocity = Vector2{std::cos(angle), std::sin(angle)} * Pick(startSpeed);
-    p.lifetime = std::max(0.01f, Pick(startLifetime));
-    p.size = std::max(0.0f, Pick(startSize));
-    particles_.push_back(p);
+    x[n] = radius * std::cos(at);
+    y[n] = radius * std::sin(at);
+    const float speed = Pick(startSpeed);
+    vx[n] = std::cos(angle) * speed;
+    vy[n] = std::sin(angle) * speed;
+    age[n] = 0;
+    lifetime[n] = std::max(0.01f, Pick(startLifetime));
+    size[n] = std::max(0.0f, Pick(startSize));
   }
+  count_ = static_cast<uint32_t>(end);
 }
 
+namespace {
+
+// One block of lanes stepped as one vector operation; every lane's arithmetic is the same IEEE
+// operation as one particle at a time, so the results do not depend on the grouping.
+using Block = float __attribute__((vector_size(16)));
+static_assert(sizeof(Block) == 4 * sizeof(float));
+
+Block Load(const float* at) {
+  Block block;
+  std::memcpy(&block, at, sizeof block);
+  return block;
+}
+void Store(float* at, Block block) { std::memcpy(at, &block, sizeof block); }
+
+// Whether a comparison held in any lane (padding lanes included).
+using LaneMask = int __attribute__((vector_size(16)));
+using LaneWords = long long __attribute__((vector_size(16)));
+bool AnyLane(LaneMask mask) {
+  const LaneWords words = reinterpret_cast<LaneWords>(mask);
+  return (words[0] | words[1]) != 0;
+}
+
+}  // namespace
+
 void ParticleSystem::Simulate(float dt) {
+  static_assert(sizeof(Block) == kLanes * sizeof(float));
   if (!(dt > 0)) return;
-  // One pass: age, drop the expired (keeping the order of the rest) and move the others.
+  // One pass ages and moves every particle, the expired included (each particle's arithmetic
+  // is its own, so moving one that then goes changes no other); the expired are dropped after,
+  // keeping the order of the rest. Padding lanes past the live count are stepped and never read.
   const Vector2 pull = gravity * dt;
-  size_t kept = 0;
-  for (Particle& p : particles_) {
-    p.age += dt;
-    if (p.age >= p.lifetime) continue;
-    p.velocity += pull;
-    p.position += p.velocity * dt;
-    particles_[kept++] = p;
+  const size_t count = count_, capacity = Capacity();
+  float* base = buffer_.data();
+  float *x = base + kX * capacity, *y = base + kY * capacity;
+  float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
+  float* age = base + kAge * capacity;
+  const float* lifetime = base + kLifetime * capacity;
+  size_t firstExpiredBlock = count;
+  for (size_t i = 0; i < count; i += kLanes) {
+    const Block aged = Load(age + i) + dt;
+    Store(age + i, aged);
+    if (firstExpiredBlock == count && AnyLane(aged >= Load(lifetime + i))) firstExpiredBlock = i;
+    const Block velocityX = Load(vx + i) + pull.x, velocityY = Load(vy + i) + pull.y;
+    Store(vx + i, velocityX);
+    Store(vy + i, velocityY);
+    Store(x + i, Load(x + i) + velocityX * dt);
+    Store(y + i, Load(y + i) + velocityY * dt);
   }
-  particles_.resize(kept);
+  size_t kept = firstExpiredBlock;
+  for (size_t i = firstExpiredBlock; i < count; ++i) {
+    if (age[i] >= lifetime[i]) continue;
+    if (kept != i)
+      for (size_t column = 0; column < kColumns; ++column) {
+        float* values = base + column * capacity;
+        values[kept] = values[i];
+      }
+    ++kept;
+  }
+  count_ = static_cast<uint32_t>(kept);
 
   float cycle = std::max(kMinCycle, duration);
   float remaining = dt;
@@ -111,11 +183,11 @@ void ParticleSystem::Simulate(float dt) {
       }
     }
   }
-  if (playing_ && !emitting_ && particles_.empty()) playing_ = false;
+  if (playing_ && !emitting_ && count_ == 0) playing_ = false;
 }
 
 void ParticleSystem::Draw(DrawContext& ctx) {
-  if (particles_.empty()) return;
+  if (count_ == 0) return;
   const Sprite* s = sprite && sprite->IsValid() ? sprite.get() : nullptr;
   TextureId tex = s ? s->texture : 0;
   float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
@@ -128,8 +200,10 @@ void ParticleSystem::Draw(DrawContext& ctx) {
   }
   const Vector2 uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
 
-  for (const Particle& p : particles_) {
-    float f = Clamp01(p.age / p.lifetime);
+  const float *xs = ColumnOf(kX), *ys = ColumnOf(kY), *ages = ColumnOf(kAge);
+  const float *lifetimes = ColumnOf(kLifetime), *sizes = ColumnOf(kSize);
+  for (size_t i = 0; i < count_; ++i) {
+    float f = Clamp01(ages[i] / lifetimes[i]);
     Color c = useEndColor ? Color::Lerp(startColor, endColor, f) : startColor;
     if (fadeOut) c.a *= 1 - f;
     // The graphic's own colour tints every particle; a flat tint replaces the colour, as on
@@ -140,9 +214,9 @@ void ParticleSystem::Draw(DrawContext& ctx) {
       c = c * color;
     c.a *= ctx.alpha;
     if (c.a <= 0.001f) continue;
-    float half = p.size * Lerp(1.0f, endSizeScale, f) * 0.5f;
+    float half = sizes[i] * Lerp(1.0f, endSizeScale, f) * 0.5f;
     if (half <= 0) continue;
-    float x = p.position.x, y = p.position.y;
+    float x = xs[i], y = ys[i];
     const Vector2 corners[4] = {
         ctx.toScreen.Apply({x - half, y + half}), ctx.toScreen.Apply({x + half, y + half}),
         ctx.toScreen.Apply({x + half, y - half}), ctx.toScreen.Apply({x - half, y - half})};

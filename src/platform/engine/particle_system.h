@@ -85,8 +85,8 @@ class ParticleSystem : public Graphic {
   /// Whether new particles are still being emitted.
   bool isEmitting() const { return emitting_; }
   /// Playing, or particles still alive.
-  bool IsAlive() const { return playing_ || !particles_.empty(); }
-  int particleCount() const { return static_cast<int>(particles_.size()); }
+  bool IsAlive() const { return playing_ || count_ > 0; }
+  int particleCount() const { return static_cast<int>(count_); }
   /// Advances the effect by `dt` seconds (Update does this with the engine's frame delta).
   void Simulate(float dt);
 
@@ -97,23 +97,28 @@ class ParticleSystem : public Graphic {
   bool Raycast(Vector2) const override { return false; }
 
  private:
-  struct Particle {
-    Vector2 position;
-    Vector2 velocity;
-    float age = 0;
-    float lifetime = 1;
-    float size = 1;
-  };
+  // The particles as a structure of arrays, one column per field in a single buffer, so that the
+  // per-frame ageing and moving run over contiguous floats a block of lanes at a time.
+  enum Column { kX, kY, kVelocityX, kVelocityY, kAge, kLifetime, kSize, kColumns };
+  /// Particles handled as one block by the per-frame passes; columns are padded to whole blocks.
+  static constexpr size_t kLanes = 4;
+  /// Particles the buffer holds; a multiple of kLanes.
+  size_t Capacity() const { return buffer_.size() / kColumns; }
+  const float* ColumnOf(Column column) const { return buffer_.data() + column * Capacity(); }
+  /// Makes room for `count` particles, keeping the live ones.
+  void Reserve(size_t count);
   float Next01();
   float Pick(FloatRange range);
   void Emit(int count);
 
-  std::vector<Particle> particles_;
+  // kColumns columns of Capacity() floats; a vector, so that templates copy their prototype.
+  std::vector<float> buffer_;
   bool playing_ = false;
   bool emitting_ = false;
   float cycleTime_ = 0;
   float emitCredit_ = 0;  // fractional particles owed by the emission rate
   uint32_t rng_ = 1;
+  uint32_t count_ = 0;
 };
 
 }  // namespace engine

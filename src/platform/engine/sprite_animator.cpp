@@ -100,20 +100,20 @@ void SpriteAnimator::Awake() {
   if (stateIndex_ < 0 && !defaultState.empty()) Play(defaultState);
 }
 
-void SpriteAnimator::Update() {
-  if (stateIndex_ < 0 || paused || length_ <= 0) return;
-  time_ += static_cast<double>(Time::deltaTime) * speed;
+void SpriteAnimator::Advance() {
+  const SpriteAnimationState& state = states()[stateIndex_];
+  const double length = state.Length();
   if (loop_) {
     // Kept within one pass so long runs keep their precision; negative speeds play backwards.
-    if (time_ + kSlack >= length_ || time_ < 0)
-      time_ -= std::floor((time_ + kSlack) / length_) * length_;
+    if (time_ + kSlack >= length || time_ < 0)
+      time_ -= std::floor((time_ + kSlack) / length) * length;
     if (time_ < 0) time_ = 0;
   } else {
-    time_ = std::clamp(time_, 0.0, length_);
+    time_ = std::clamp(time_, 0.0, length);
   }
   const double number = (time_ + kSlack) * fps_;
   if (number >= frameNumber_ && number < frameNumber_ + 1) return;  // the same frame
-  ShowFrame(states()[stateIndex_], false);
+  ShowFrame(state, false);
 }
 
 void SpriteAnimator::ShowFrame(bool force) {
@@ -121,21 +121,39 @@ void SpriteAnimator::ShowFrame(bool force) {
 }
 
 void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
-  length_ = s.Length();
+  const double length = s.Length();
+  stepping_ = length > 0;
   fps_ = s.fps;
   loop_ = s.loop;
   frameNumber_ = -std::numeric_limits<double>::infinity();
+  holdFrom_ = holdUntil_ = 0;  // empty
   int count = static_cast<int>(s.frames.size());
   if (count == 0) return;
   const double number = std::floor((time_ + kSlack) * fps_);
   int index = static_cast<int>(number);
   index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
   frameNumber_ = number;
+  Hold(length);
   if (index == frame_ && !force) return;
   frame_ = index;
   const std::shared_ptr<Sprite>& sprite = s.frames[index];
   if (!sprite) return;  // failed to load: the previous picture stays
   if (Image* image = TargetImage()) image->sprite = sprite;
+}
+
+void SpriteAnimator::Hold(double length) {
+  if (!(fps_ > 0) || !(length > 0)) return;
+  // Exactly, the frame stays while frameNumber ≤ (t + slack) × fps < frameNumber + 1, and the
+  // pass goes on while 0 ≤ t and t + slack < length (looping) or t ≤ length (not looping). Each
+  // bound is monotonic in t, so the hold is one interval; the bounds below come within a few
+  // units of rounding of the exact ones, and the margin keeps them inside.
+  const double fps = fps_;
+  const double margin = 1e-9 * (1 + length);
+  const double frameStart = frameNumber_ / fps - kSlack;
+  const double frameEnd = (frameNumber_ + 1) / fps - kSlack;
+  const double passEnd = loop_ ? length - kSlack : length;
+  holdFrom_ = frameStart > 0 ? frameStart + margin : 0.0;
+  holdUntil_ = std::min(frameEnd, passEnd) - margin;
 }
 
 Image* SpriteAnimator::TargetImage() {

@@ -7,6 +7,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/time.h"
 
 namespace engine {
 
@@ -70,25 +71,39 @@ class SpriteAnimator : public Component {
   bool isFinished() const;
 
   void Awake() override;
-  void Update() override;
+  /// One sum and two comparisons while the shown frame holds (the update pass calls this
+  /// directly, without a virtual call); the rest of the step only when the time leaves the hold.
+  void Update() override {
+    if (paused || !stepping_) return;
+    time_ += static_cast<double>(Time::deltaTime) * speed;
+    if (time_ >= holdFrom_ && time_ < holdUntil_) return;  // the same frame, inside the pass
+    Advance();
+  }
 
  private:
+  /// The step after the time left the hold: wraps or clamps it and shows the frame it reaches.
+  void Advance();
   void ShowFrame(bool force);
   void ShowFrame(const SpriteAnimationState& state, bool force);  // `state`: the current one
+  void Hold(double length);  // `length` of the current state
   Image* TargetImage();
 
   static inline const StateList kNoStates{};
   std::shared_ptr<StateList> states_;  // null: none yet
   double time_ = 0;                    // seconds into the current pass of the state
-  // The current state's timing, taken whenever its frame is shown, so that a frame's update is
-  // a few sums and comparisons: the frame only changes when the unwrapped frame number
-  // ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
-  double length_ = 0;
-  double fps_ = 0;
+  // The current state's timing, taken whenever its frame is shown: the frame only changes when
+  // the unwrapped frame number ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
   double frameNumber_ = -std::numeric_limits<double>::infinity();
+  // Times within which the shown frame stays and the pass neither wraps nor clamps, kept a hair
+  // inside the exact bounds: a frame's update is one sum and two comparisons until the time
+  // leaves them, and the full computation decides every time outside.
+  double holdFrom_ = 0;
+  double holdUntil_ = 0;
+  float fps_ = 0;
   int stateIndex_ = -1;
   int frame_ = -1;
   bool loop_ = true;
+  bool stepping_ = false;  // a state with frames and a positive length plays
   Ref<Image> image_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/engine/tween.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -86,6 +87,47 @@ T LerpValue(const T& a, const T& b, float t) {
     return a + (b - a) * t;
 }
 
+template <class T>
+void ApplyTyped(FieldTween& f, T& field, float fraction) {
+  T start, to;
+  if (!f.hasStart) {
+    std::memcpy(f.start, &field, sizeof field);
+    f.hasStart = true;
+  }
+  std::memcpy(&start, f.start, sizeof start);
+  std::memcpy(&to, f.to, sizeof to);
+  field = LerpValue(start, to, fraction);
+}
+
+}  // namespace
+
+void ApplyField(FieldTween& f, float fraction) {
+  if (!f.OwnerAlive()) return;
+  switch (f.kind) {
+    case FieldTween::Kind::None:
+      break;
+    case FieldTween::Kind::Float:
+      ApplyTyped(f, *static_cast<float*>(f.field), fraction);
+      break;
+    case FieldTween::Kind::Vector2:
+      ApplyTyped(f, *static_cast<Vector2*>(f.field), fraction);
+      break;
+    case FieldTween::Kind::ScaleXY: {
+      auto& scale = *static_cast<Vector3*>(f.field);
+      Vector2 value{scale.x, scale.y};
+      ApplyTyped(f, value, fraction);
+      scale.x = value.x;
+      scale.y = value.y;
+      break;
+    }
+    case FieldTween::Kind::Color:
+      ApplyTyped(f, *static_cast<Color*>(f.field), fraction);
+      break;
+  }
+}
+
+namespace {
+
 // A value tween; the start value comes from `getter` on the first step past the delay unless
 // `from` is given.
 template <class T>
@@ -101,42 +143,42 @@ std::shared_ptr<TweenState> MakeValue(std::function<T()> getter, std::function<v
   return s;
 }
 
+// A tween of a field of `owner` (an object or a component); the start value is read on the
+// first step past the delay.
+template <class T, class Owner>
+std::shared_ptr<TweenState> MakeField(Owner* owner, T* field, FieldTween::Kind kind, T to,
+                                      float duration) {
+  static_assert(sizeof(T) <= sizeof(FieldTween::to));
+  auto s = std::make_shared<TweenState>();
+  s->duration = duration;
+  s->field.kind = kind;
+  s->field.field = field;
+  s->field.ownerLife = std::weak_ptr<const void>(owner->weak_from_this());
+  s->field.owner = owner;
+  std::memcpy(s->field.to, &to, sizeof to);
+  return s;
+}
+
 Tween Invalid(const char* factory) {
   Log::Error(std::string("Tweens::") + factory + ": no target; nothing is tweened");
   return Tween();
 }
 
-// Tweens a value of a scene object reached through `field`, bound to the object's life.
-template <class T, class Field>
-Tween ObjectTween(GameObject* target, TweenProperty property, T to, float duration, Field field) {
-  Ref<GameObject> ref = target->ref();
-  auto s = MakeValue<T>(
-      [ref, field]() -> T {
-        GameObject* o = ref.get();
-        return o ? field(*o) : T{};
-      },
-      [ref, field](T v) {
-        if (GameObject* o = ref.get()) field(*o) = v;
-      },
-      std::nullopt, to, duration);
+// Tweens a field of a scene object, bound to the object's life.
+template <class T>
+Tween ObjectTween(GameObject* target, TweenProperty property, T to, float duration, T* field,
+                  FieldTween::Kind kind) {
+  auto s = MakeField<T>(target, field, kind, to, duration);
   s->property = property;
   s->Bind(target);
   return TweenManager::Add(std::move(s));
 }
 
-// Same for a value of a component (a graphic or an opacity group).
-template <class T, class C, class Field>
-Tween ComponentTween(C* target, TweenProperty property, T to, float duration, Field field) {
-  Ref<C> ref = target->template RefAs<C>();
-  auto s = MakeValue<T>(
-      [ref, field]() -> T {
-        C* c = ref.get();
-        return c ? field(*c) : T{};
-      },
-      [ref, field](T v) {
-        if (C* c = ref.get()) field(*c) = v;
-      },
-      std::nullopt, to, duration);
+// Same for a field of a component (a graphic or an opacity group).
+template <class T, class C>
+Tween ComponentTween(C* target, TweenProperty property, T to, float duration, T* field,
+                     FieldTween::Kind kind) {
+  auto s = MakeField<T>(static_cast<Component*>(target), field, kind, to, duration);
   s->property = property;
   s->Bind(static_cast<Component*>(target));
   return TweenManager::Add(std::move(s));
@@ -168,37 +210,26 @@ template Tween FromTo<Color>(std::function<void(Color)>, Color, Color, float);
 Tween MoveAnchored(GameObject* target, Vector2 to, float duration) {
   if (!target) return Invalid("MoveAnchored");
   return ObjectTween<Vector2>(target, TweenProperty::AnchoredPosition, to, duration,
-                              [](GameObject& o) -> Vector2& { return o.rect.anchoredPosition; });
+                              &target->rect.anchoredPosition, FieldTween::Kind::Vector2);
 }
 
 Tween MoveAnchoredX(GameObject* target, float to, float duration) {
   if (!target) return Invalid("MoveAnchoredX");
   return ObjectTween<float>(target, TweenProperty::AnchoredPosition, to, duration,
-                            [](GameObject& o) -> float& { return o.rect.anchoredPosition.x; });
+                            &target->rect.anchoredPosition.x, FieldTween::Kind::Float);
 }
 
 Tween MoveAnchoredY(GameObject* target, float to, float duration) {
   if (!target) return Invalid("MoveAnchoredY");
   return ObjectTween<float>(target, TweenProperty::AnchoredPosition, to, duration,
-                            [](GameObject& o) -> float& { return o.rect.anchoredPosition.y; });
+                            &target->rect.anchoredPosition.y, FieldTween::Kind::Float);
 }
 
 Tween Scale(GameObject* target, Vector2 to, float duration) {
   if (!target) return Invalid("Scale");
   // The scale's x and y as one value; z stays as it is.
-  Ref<GameObject> ref = target->ref();
-  auto s = MakeValue<Vector2>(
-      [ref]() -> Vector2 {
-        GameObject* o = ref.get();
-        return o ? Vector2{o->rect.localScale.x, o->rect.localScale.y} : Vector2{};
-      },
-      [ref](Vector2 v) {
-        if (GameObject* o = ref.get()) {
-          o->rect.localScale.x = v.x;
-          o->rect.localScale.y = v.y;
-        }
-      },
-      std::nullopt, to, duration);
+  auto s = MakeField<Vector2>(target, nullptr, FieldTween::Kind::ScaleXY, to, duration);
+  s->field.field = &target->rect.localScale;
   s->property = TweenProperty::Scale;
   s->Bind(target);
   return TweenManager::Add(std::move(s));
@@ -210,32 +241,32 @@ Tween Scale(GameObject* target, float to, float duration) {
 
 Tween ScaleX(GameObject* target, float to, float duration) {
   if (!target) return Invalid("ScaleX");
-  return ObjectTween<float>(target, TweenProperty::Scale, to, duration,
-                            [](GameObject& o) -> float& { return o.rect.localScale.x; });
+  return ObjectTween<float>(target, TweenProperty::Scale, to, duration, &target->rect.localScale.x,
+                            FieldTween::Kind::Float);
 }
 
 Tween ScaleY(GameObject* target, float to, float duration) {
   if (!target) return Invalid("ScaleY");
-  return ObjectTween<float>(target, TweenProperty::Scale, to, duration,
-                            [](GameObject& o) -> float& { return o.rect.localScale.y; });
+  return ObjectTween<float>(target, TweenProperty::Scale, to, duration, &target->rect.localScale.y,
+                            FieldTween::Kind::Float);
 }
 
 Tween Fade(Graphic* target, float to, float duration) {
   if (!target) return Invalid("Fade");
-  return ComponentTween<float>(target, TweenProperty::Alpha, to, duration,
-                               [](Graphic& g) -> float& { return g.color.a; });
+  return ComponentTween<float>(target, TweenProperty::Alpha, to, duration, &target->color.a,
+                               FieldTween::Kind::Float);
 }
 
 Tween Fade(CanvasGroup* target, float to, float duration) {
   if (!target) return Invalid("Fade");
-  return ComponentTween<float>(target, TweenProperty::Alpha, to, duration,
-                               [](CanvasGroup& g) -> float& { return g.alpha; });
+  return ComponentTween<float>(target, TweenProperty::Alpha, to, duration, &target->alpha,
+                               FieldTween::Kind::Float);
 }
 
 Tween ColorTo(Graphic* target, Color to, float duration) {
   if (!target) return Invalid("ColorTo");
-  return ComponentTween<Color>(target, TweenProperty::Color, to, duration,
-                               [](Graphic& g) -> Color& { return g.color; });
+  return ComponentTween<Color>(target, TweenProperty::Color, to, duration, &target->color,
+                               FieldTween::Kind::Color);
 }
 
 Tween DelayedCall(float seconds, std::function<void()> action) {

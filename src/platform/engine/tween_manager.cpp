@@ -68,6 +68,10 @@ float FinalFraction(const TweenState& s) {
 
 bool Apply(TweenState& s, float fraction) {
   s.begun = true;
+  if (s.field.kind != FieldTween::Kind::None) {
+    ApplyField(s.field, fraction);
+    return true;
+  }
   if (!s.apply) return true;
   return Guarded(s, "setter", [&] { s.apply(fraction); });
 }
@@ -94,7 +98,7 @@ void Advance(TweenState& s, double now) {
       finished = true;
       fraction = FinalFraction(s);
     } else {
-      double cycle = std::floor(cycles);
+      double cycle = cycles < 1 ? 0.0 : std::floor(cycles);  // most tweens run one cycle
       float t = Clamp01(static_cast<float>((active - cycle * s.duration) / s.duration));
       bool backward = s.loopType == LoopType::Yoyo && static_cast<long long>(cycle) % 2 == 1;
       fraction = Evaluate(s.ease, backward ? 1 - t : t);
@@ -109,12 +113,13 @@ void Advance(TweenState& s, double now) {
   }
 }
 
-void Unindex(Registry& r, const TweenState& s) {
-  if (!s.indexedTarget) return;
-  auto found = r.byTarget.find(s.indexedTarget);
+void Unindex(Registry& r, const std::shared_ptr<TweenState>& s) {
+  if (!s->indexedTarget) return;
+  auto found = r.byTarget.find(s->indexedTarget);
   if (found == r.byTarget.end()) return;
+  // Compared by owner, which reads no reference counts.
   std::erase_if(found->second, [&s](const std::weak_ptr<TweenState>& entry) {
-    return entry.expired() || entry.lock().get() == &s;
+    return entry.expired() || (!entry.owner_before(s) && !s.owner_before(entry));
   });
   if (found->second.empty()) r.byTarget.erase(found);
 }
@@ -122,7 +127,7 @@ void Unindex(Registry& r, const TweenState& s) {
 void RemoveDone(Registry& r, std::vector<std::shared_ptr<TweenState>>& list) {
   std::erase_if(list, [&r](const std::shared_ptr<TweenState>& s) {
     if (!s->done) return false;
-    Unindex(r, *s);
+    Unindex(r, s);
     return true;
   });
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/engine/component.h"
 #include "platform/engine/ease.h"
@@ -9,12 +11,32 @@
 
 namespace engine {
 
+/// A tweened value that is a field of a scene object or component (a position, a scale, an
+/// alpha, a colour), written in place: no functions to call and nothing to allocate. The field
+/// is touched only while its owner exists.
+struct FieldTween {
+  enum class Kind : uint8_t { None, Float, Vector2, ScaleXY, Color };
+  Kind kind = Kind::None;
+  bool hasStart = false;  // the start value was read (on the first step past the delay)
+  void* field = nullptr;  // a float, Vector2, the Vector3 scale (x and y) or a Color
+  std::weak_ptr<const void> ownerLife;
+  const SceneItem* owner = nullptr;
+  float start[4] = {};
+  float to[4] = {};
+
+  bool OwnerAlive() const { return !ownerLife.expired() && !owner->IsDestroyed(); }
+};
+
+/// Writes the field's value at an eased fraction, reading its start value first if not yet read.
+void ApplyField(FieldTween& field, float fraction);
+
 /// One tween as the manager keeps it; reached by game code only through `Tween` handles.
 struct TweenState {
   /// Writes the value at an eased fraction (0 start, 1 end; Back and Elastic go beyond). The first
   /// call, when the delay is over, also reads the start value unless one was given. Empty for
-  /// delayed calls.
+  /// delayed calls and for field tweens.
   std::function<void(float)> apply;
+  FieldTween field;
   std::function<void()> onComplete;
   std::function<void()> onUpdate;
 

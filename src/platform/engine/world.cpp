@@ -5,6 +5,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
+#include "platform/engine/sprite_animator.h"
 #include "platform/engine/time.h"
 
 namespace engine {
@@ -142,8 +143,8 @@ void World::RunStart() {
   }
 }
 
-void World::RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count,
-                         void (Component::*callback)()) {
+template <void (Component::*kCallback)(), unsigned kDirect>
+void World::RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count) {
   // One try block covers the whole pass and is entered again after a failure, so a component
   // costs only its checks and its call; a failure is logged with the object's path and the pass
   // goes on with the next component. `list` may grow during the pass, so it is read by index.
@@ -155,7 +156,10 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
         if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_ ||
             !c->gameObject_->activeInHierarchy())
           continue;
-        (c->*callback)();
+        if (kDirect != 0 && (c->callbacks_ & kDirect))
+          static_cast<SpriteAnimator*>(c)->SpriteAnimator::Update();
+        else
+          (c->*kCallback)();
       }
     } catch (const std::exception& e) {
       LogFailure(what, *list[i], e.what());
@@ -169,11 +173,11 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
 
 void World::RunUpdate() {
   // Components added during the pass join the list but first run next frame, after Start.
-  RunCallbacks("Update", updaters_, updaters_.size(), &Component::Update);
+  RunCallbacks<&Component::Update, Component::kAnimatorUpdate>("Update", updaters_, updaters_.size());
 }
 
 void World::RunLateUpdate() {
-  RunCallbacks("LateUpdate", lateUpdaters_, lateUpdaters_.size(), &Component::LateUpdate);
+  RunCallbacks<&Component::LateUpdate, 0>("LateUpdate", lateUpdaters_, lateUpdaters_.size());
 }
 
 void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {

@@ -67,8 +67,10 @@ class World {
 
   void ForEveryComponent(const char* what, const std::function<void(Component&)>& call);
   /// Calls `callback` on the first `count` components of `list` that are started and active.
-  void RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count,
-                    void (Component::*callback)());
+  /// (The callback is a template argument, so that each pass makes a plain virtual call;
+  /// components with the `kDirect` callback bit are sprite animators, stepped inline.)
+  template <void (Component::*kCallback)(), unsigned kDirect>
+  void RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count);
   void AddRoot(std::shared_ptr<GameObject> object);
   std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
   void OnComponentAdded(Component* component);

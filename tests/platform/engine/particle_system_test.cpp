@@ -1,5 +1,7 @@
 #include "platform/engine/particle_system.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/component_registry.h"
@@ -80,6 +82,62 @@ TEST_F(ParticleSystemTest, BurstDrawsColouredQuadsThatMoveAndFade) {
   EXPECT_EQ(ps->particleCount(), 0);
   EXPECT_EQ(Draw(ps).quadCount, 0u);
   EXPECT_FALSE(ps->IsAlive());
+}
+
+TEST_F(ParticleSystemTest, ParticlesDyingOutOfOrderLeaveTheOthersAsTheyWere) {
+  // A burst of particles with random lifetimes, start points and sizes, flying straight up:
+  // each survivor keeps its own start point and size, its place in the drawing order, and its
+  // climb, whichever of its neighbours die first.
+  ParticleSystem* ps = MakeEffect();
+  ps->burstCount = 11;  // not a whole number of the simulation's blocks
+  ps->startLifetime = {0.1f, 0.9f};
+  ps->startSize = {4, 40};
+  ps->shapeRadius = 30;
+  ps->startSpeed = 60;
+  ps->spread = 0;
+  ps->fadeOut = false;
+  ps->loop = false;
+  ps->Play();
+  struct Seen {
+    float x, half, y;
+  };
+  auto seen = [&] {
+    std::vector<Seen> quads;
+    const DrawList list = Draw(ps);
+    for (const DrawBatch& batch : list.batches) {
+      const size_t perQuad = list.quadCount ? batch.vertices.size() / list.quadCount : 4;
+      for (size_t q = 0; q * perQuad < batch.vertices.size(); ++q) {
+        const Vector2 topLeft = batch.vertices[q * perQuad].position;
+        const Vector2 topRight = batch.vertices[q * perQuad + 1].position;
+        const float half = (topRight.x - topLeft.x) / 2;
+        quads.push_back({topLeft.x + half, half, topLeft.y - half});
+      }
+    }
+    return quads;
+  };
+  const std::vector<Seen> start = seen();
+  ASSERT_EQ(start.size(), 11u);
+  bool diedInTheMiddle = false;
+  for (int frame = 1; ps->particleCount() > 0; ++frame) {
+    ASSERT_LE(frame, 60);
+    Frames(1);
+    const std::vector<Seen> now = seen();
+    ASSERT_EQ(now.size(), static_cast<size_t>(ps->particleCount()));
+    size_t from = 0;  // the survivors are the start's particles, in their order
+    std::vector<size_t> matched;
+    for (const Seen& quad : now) {
+      // (straight up drifts sideways by the rounding of cos 90°: a micron a second)
+      while (from < start.size() && (std::abs(start[from].x - quad.x) > 1e-3f ||
+                                     std::abs(start[from].half - quad.half) > 1e-4f))
+        ++from;
+      ASSERT_LT(from, start.size()) << "frame " << frame;
+      EXPECT_NEAR(quad.y, start[from].y + 60.0f * frame / 60.0f, 1e-3f) << "frame " << frame;
+      matched.push_back(from++);
+    }
+    if (!matched.empty() && matched.back() - matched.front() + 1 > matched.size())
+      diedInTheMiddle = true;
+  }
+  EXPECT_TRUE(diedInTheMiddle);
 }
 
 TEST_F(ParticleSystemTest, RateEmissionStopAndNonLoopingEnd) {

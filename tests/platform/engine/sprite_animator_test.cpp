@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -65,6 +67,52 @@ TEST_F(SpriteAnimatorTest, FramesAdvanceAtFpsTimesSpeed) {
     EXPECT_EQ(animator->currentFrame(), c.expectedFrame)
         << c.state << " x" << c.speed << " after " << c.frames;
     EXPECT_EQ(Shown(), std::string(c.state) + "_" + std::to_string(c.expectedFrame));
+  }
+}
+
+TEST_F(SpriteAnimatorTest, EveryStepShowsTheFrameOfTheSummedTime) {
+  // Long runs with changing speeds: after every step the frame shown is the one of the summed
+  // play time, wrapped into the pass (looping) or clamped to it, with the slack that lets a
+  // boundary landing on a step (8 fps at 60 fps) show on time.
+  struct Case {
+    int frames;
+    float fps;
+    bool loop;
+    float offset;
+    std::vector<float> speeds;  // each held for 97 steps, in turn
+  };
+  const Case cases[] = {
+      {2, 6, true, 0, {1}},
+      {2, 9, true, 0.37f, {1, 0.5f, 0, 1}},
+      {4, 8, true, 0, {1, 2, 1}},
+      {5, 7.3f, true, 0.9f, {-1, 1.7f, 0.25f}},
+      {3, 8, false, 0, {0.3f, -2, 1}},
+  };
+  constexpr double kSlack = 1e-6;
+  for (const Case& c : cases) {
+    Reset();
+    GameObject* object = GameObject::Create("monster");
+    image = object->AddComponent<Image>();
+    auto* animator = object->AddComponent<SpriteAnimator>();
+    animator->AddState(MakeState("s", c.frames, c.fps, c.loop));
+    animator->Play("s", c.offset);
+    const double length = c.frames / static_cast<double>(c.fps);
+    double t = c.offset * length;
+    for (int step = 0; step < 3000; ++step) {
+      const float speed = c.speeds[(step / 97) % c.speeds.size()];
+      animator->speed = speed;
+      Frames(1);
+      t += static_cast<double>(1.0f / 60.0f) * speed;
+      if (c.loop) {
+        if (t + kSlack >= length || t < 0) t -= std::floor((t + kSlack) / length) * length;
+        t = std::max(t, 0.0);
+      } else {
+        t = std::clamp(t, 0.0, length);
+      }
+      int frame = static_cast<int>(std::floor((t + kSlack) * c.fps));
+      frame = c.loop ? frame % c.frames : std::min(frame, c.frames - 1);
+      ASSERT_EQ(animator->currentFrame(), frame) << c.fps << " fps, step " << step;
+    }
   }
 }
 

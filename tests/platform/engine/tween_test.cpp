@@ -333,6 +333,27 @@ TEST_F(TweenTest, FailingCallbacksAreLoggedAndStopOnlyTheirTween) {
   EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
+TEST_F(TweenTest, RetargetedFadeOutlivesItsGraphicWithoutTouchingIt) {
+  // Bound by SetTarget to an object that outlives the picture it fades: the tween runs on to
+  // its end, and writes nothing into the picture once that is destroyed.
+  GameObject* keeper = GameObject::Create("keeper");
+  GameObject* faded = GameObject::Create("faded");
+  auto* picture = faded->AddComponent<Image>();
+  const std::shared_ptr<Component> held = picture->shared_from_this();  // readable after
+  int completions = 0;
+  Tween fade = Tweens::Fade(picture, 0, 0.5f).SetTarget(keeper).OnComplete([&] { ++completions; });
+  Frames(6);
+  const float alphaWhenDestroyed = picture->color.a;
+  EXPECT_LT(alphaWhenDestroyed, 1.0f);
+  GameObject::Destroy(faded);
+  Frames(6);
+  EXPECT_TRUE(fade.IsActive());
+  EXPECT_EQ(picture->color.a, alphaWhenDestroyed);
+  Frames(30);
+  EXPECT_FALSE(fade.IsActive());
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(TweenTest, ColorAndVectorTweensInterpolateEveryComponent) {
   GameObject* object = GameObject::Create("object");
   auto* image = object->AddComponent<Image>();

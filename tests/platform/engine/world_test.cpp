@@ -287,7 +287,9 @@ TEST_F(WorldTest, RepeatedMovesOfTheFrontItemsMatchMovingOneByOne) {
     batchKids.push_back(GameObject::Create(std::to_string(i), batch));
   }
   const std::vector<std::vector<int>> rounds = {
-      {0, 1, 2, 3, 4}, {3, 4, 2, 0, 1}, {3, 4, 2, 0, 1}, {4, 3, 2, 1, 0}, {1, 0}, {7, 6, 0, 1, 2, 3, 4, 5}};
+      {0, 1, 2, 3, 4}, {3, 4, 2, 0, 1}, {3, 4, 2, 0, 1}, {4, 3, 2, 1, 0}, {1, 0}, {7, 6, 0, 1, 2, 3, 4, 5},
+      // The front already in order save for a repeat of an item that is in its place.
+      {5, 4, 3, 2, 1, 0, 6, 7}, {3, 4, 3, 2, 1, 0, 6, 7}};
   for (const auto& round : rounds) {
     std::vector<GameObject*> items;
     for (int index : round) {
