@@ -98,6 +98,8 @@ class GameObject : public SceneItem {
 
   /// A handle to this object; empty once it is destroyed and no longer held by the scene.
   Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+  /// The scene's hold on this object as a weak pointer, empty when nothing holds it.
+  std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
 
   // Activity.
   bool activeSelf() const { return activeSelf_; }
@@ -221,7 +223,6 @@ class GameObject : public SceneItem {
   /// The owning pointer the scene holds: the parent's entry, the world's root or, once
   /// destroyed, the world's until the end of the frame; null when none holds it any more.
   std::shared_ptr<GameObject> shared_from_this() const;
-  std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
 
   class Canvas* LastCanvas() const;
 
