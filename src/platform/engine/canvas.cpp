@@ -18,10 +18,6 @@ Camera* Canvas::GetCamera() const {
   return Camera::main();
 }
 
-void Canvas::OnDestroy() {
-  if (gameObject()->ownCanvas_ == this) gameObject()->ownCanvas_ = nullptr;
-}
-
 Affine2 Canvas::CanvasToScreenTransform() const {
   GameObject* object = gameObject();
   // A canvas nested in another tree draws where its object sits in the outer canvas.

@@ -27,7 +27,6 @@ class Canvas : public Component {
   /// The transform from this canvas' space to the screen (origin bottom left).
   Affine2 CanvasToScreenTransform() const;
 
-  void OnDestroy() override;
   Canvas* AsCanvas() override { return this; }
 };
 

@@ -558,11 +558,17 @@ const std::vector<const NodePlan*>& ChildPlansOf(const NodePlan& plan) {
   return plan.childPlans;
 }
 
-// The waiting parts of an inactive copy of `plan`, its first child at sibling index `first`:
-// the children that hold display components only. The same for every copy, so they are worked
-// out once and shared. Empty when none can wait.
+// Whether a child of a copy waits until something asks for it: it holds display components
+// only, and it is inactive in the hierarchy once built (its holder is inactive, or it is itself).
+bool Waits(const NodePlan& child, bool holderInactive) {
+  return child.canWait && (holderInactive || child.active == false);
+}
+
+// The waiting parts of a copy of `plan`, its first child at sibling index `first` (see `Waits`;
+// `holderInactive` is the same for every copy of a node). The same for every copy, so they are
+// worked out once and shared. Empty when none can wait.
 SharedDeferredChildren WaitingPartsOf(const NodePlan& plan, size_t first, int depth,
-                                      const BindContext& ctx) {
+                                      bool holderInactive, const BindContext& ctx) {
   if (plan.waiting && plan.waiting->first == first &&
       (!plan.waiting->parts ||
        static_cast<const TemplateParts*>(plan.waiting->parts.get())->Serves(ctx.source(), depth)))
@@ -570,7 +576,7 @@ SharedDeferredChildren WaitingPartsOf(const NodePlan& plan, size_t first, int de
   auto parts = std::make_unique<TemplateParts>(ctx, depth);
   const std::vector<const NodePlan*>& childPlans = ChildPlansOf(plan);
   for (size_t i = 0; i < childPlans.size(); ++i)
-    if (childPlans[i]->canWait) parts->Add(first + i, (*plan.children)[i]);
+    if (Waits(*childPlans[i], holderInactive)) parts->Add(first + i, (*plan.children)[i]);
   SharedDeferredChildren shared;
   if (!parts->empty()) shared = SharedDeferredChildren(parts.release());
   plan.waiting = NodePlan::Waiting{first, shared};
@@ -586,35 +592,37 @@ GameObject* BuildChild(const json& node, const NodePlan& plan, GameObject* paren
   return Build(node, parent, ctx, depth, true);  // reports what the plan could not take
 }
 
-// Builds the children of `object` from `plan`. Those of an inactive object that hold display
-// components only are left for later (they stay inactive until something asks for them),
-// unless the object already waits for parts of its own (a nested template's).
+// Builds the children of `object` from `plan`. Those that hold display components only and
+// would be inactive in the hierarchy are left for later (they stay inactive until something
+// asks for them), unless the object already waits for parts of its own (a nested template's).
 void BuildChildren(const NodePlan& plan, GameObject* object, BindContext& ctx, int depth,
                    bool objectInactive) {
   const json& children = *plan.children;
   const std::vector<const NodePlan*>& childPlans = ChildPlansOf(plan);
   const size_t first = object->builtChildren().size();
   SharedDeferredChildren later;
-  if (ctx.tree() && objectInactive && !object->HasDeferredChildren())
-    later = WaitingPartsOf(plan, first, depth, ctx);
+  if (ctx.tree() && !object->HasDeferredChildren())
+    later = WaitingPartsOf(plan, first, depth, objectInactive, ctx);
   const bool waits = static_cast<bool>(later);
-  // Room for every child, those built later included, unless none is built now.
-  bool allWait = waits;
+  // Room for the children built now: those built later make room for themselves when they
+  // are (most copies never build them).
+  size_t builtNow = children.size();
   if (waits)
     for (const NodePlan* child : childPlans)
-      if (!child->canWait) allWait = false;
-  if (!allWait) object->Reserve(first + children.size(), object->components().size());
+      if (Waits(*child, objectInactive)) --builtNow;
+  if (builtNow > 0) object->Reserve(first + builtNow, object->components().size());
   // A child that could not be built takes no place, so the waiting ones after it move up:
   // then this copy gets parts of its own.
   std::unique_ptr<TemplateParts> moved;
   size_t waitingSoFar = 0;
   for (size_t i = 0; i < childPlans.size(); ++i) {
-    if (waits && childPlans[i]->canWait) {
+    if (waits && Waits(*childPlans[i], objectInactive)) {
       const size_t place = object->builtChildren().size() + waitingSoFar;
       if (!moved && place != first + i) {
         moved = std::make_unique<TemplateParts>(ctx, depth);
         for (size_t before = 0; before < i; ++before)
-          if (childPlans[before]->canWait) moved->Add(first + before, children[before]);
+          if (Waits(*childPlans[before], objectInactive))
+            moved->Add(first + before, children[before]);
       }
       if (moved) moved->Add(place, children[i]);
       ++waitingSoFar;

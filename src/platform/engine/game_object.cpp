@@ -10,7 +10,7 @@
 namespace engine {
 
 GameObject::GameObject(std::string objectName, bool active)
-    : name(std::move(objectName)), activeSelf_(active), activeInHierarchy_(active) {}
+    : activeSelf_(active), activeInHierarchy_(active), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 
@@ -32,6 +32,20 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     World::Get().AddRoot(std::move(object));
   }
   return raw;
+}
+
+std::shared_ptr<GameObject> GameObject::shared_from_this() const {
+  if (parent_) {
+    // Among the children built so far: parts not built yet cannot be this object.
+    const size_t place = PlaceInParentList();
+    return place < parent_->children_.size() ? parent_->children_[place] : nullptr;
+  }
+  // Newest first: an object just made as a root is usually moved under a parent next.
+  const World& world = World::Get();
+  for (const auto* list : {&world.roots_, &world.buriedObjects_})
+    for (auto held = list->rbegin(); held != list->rend(); ++held)
+      if (held->get() == this) return *held;
+  return nullptr;
 }
 
 void GameObject::SetActive(bool active) {
@@ -111,8 +125,12 @@ GameObject* GameObject::GetChild(int index) const {
 }
 
 size_t GameObject::PlaceAmongSiblings() const {
-  // Empty places stay: closing them here would shift the list once per detached child.
   parent_->BuildDeferredChildren();
+  return PlaceInParentList();
+}
+
+size_t GameObject::PlaceInParentList() const {
+  // Empty places stay: closing them here would shift the list once per detached child.
   const auto& siblings = parent_->children_;
   const size_t count = siblings.size();
   if (count == 0) return 0;
@@ -391,7 +409,7 @@ Component* GameObject::AddComponentInstance(std::shared_ptr<Component> component
   }
   Component* raw = component.get();
   raw->gameObject_ = this;
-  if (Canvas* canvas = raw->AsCanvas()) ownCanvas_ = canvas;
+  if (raw->AsCanvas()) hasCanvas_ = true;
   components_.push_back(std::move(component));
   World::Get().OnComponentAdded(raw);
   return raw;
@@ -404,7 +422,7 @@ Vector2 GameObject::ParentSize() const {
 
 Vector2 GameObject::Size() const {
   // A root screen canvas always covers the logical screen.
-  if (ownCanvas_ && ownCanvas_->renderMode == RenderMode::ScreenSpace &&
+  if (const Canvas* canvas = OwnCanvas(); canvas && canvas->renderMode == RenderMode::ScreenSpace &&
       (!parent_ || !parent_->GetCanvas()))
     return {static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
   return rect.SizeIn(ParentSize());
@@ -412,13 +430,19 @@ Vector2 GameObject::Size() const {
 
 Affine2 GameObject::LocalToCanvas() const {
   // A canvas is the origin of its own space.
-  if (ownCanvas_ || !parent_) return Affine2{};
+  if (OwnCanvas() || !parent_) return Affine2{};
   return parent_->LocalToCanvas() * rect.LocalToParent(parent_->Size(), parent_->rect.pivot);
 }
 
 Canvas* GameObject::GetCanvas() const {
   for (const GameObject* o = this; o; o = o->parent_)
-    if (o->ownCanvas_ && !o->ownCanvas_->IsDestroyed()) return o->ownCanvas_;
+    if (Canvas* canvas = o->OwnCanvas()) return canvas;
+  return nullptr;
+}
+
+Canvas* GameObject::LastCanvas() const {
+  for (auto it = components_.rbegin(); it != components_.rend(); ++it)
+    if (Canvas* canvas = (*it)->AsCanvas()) return canvas->IsDestroyed() ? nullptr : canvas;
   return nullptr;
 }
 

@@ -74,18 +74,32 @@ class SharedDeferredChildren {
 
 /// A scene object: a name, an active flag, a parent with ordered children (sibling order is draw
 /// order within a canvas), components and a rectangle transform. Created through `World` or
-/// `GameObject::Create`; owned by its parent (or the world for roots).
-class GameObject : public SceneItem, public std::enable_shared_from_this<GameObject> {
+/// `GameObject::Create`; owned by its parent (or the world for roots), whose list holds the one
+/// owning pointer that handles to the object are made from.
+class GameObject : public SceneItem {
+  // First, so that they and `layer` share the word of `SceneItem`'s destroyed flag.
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  bool persistent_ : 1 = false;
+  /// A detached child leaves an empty place in `children_` until the list is next read, so
+  /// that many children leaving a large parent in one frame cost one pass, not one shift each.
+  mutable bool holes_ : 1 = false;
+  /// A canvas was added to this object (`OwnCanvas` finds it among the components).
+  bool hasCanvas_ : 1 = false;
+
  public:
-  std::string name;
-  RectTransform rect;
   /// Culling layer (0..31); a new child starts on its parent's layer.
   int layer = 0;
+  std::string name;
+  RectTransform rect;
 
   /// New active object under `parent` (a root of the world when null).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
+  /// A handle to this object; empty once it is destroyed and no longer held by the scene.
   Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
+  /// The scene's hold on this object as a weak pointer, empty when nothing holds it.
+  std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
 
   // Activity.
   bool activeSelf() const { return activeSelf_; }
@@ -174,8 +188,8 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   Affine2 LocalToCanvas() const;
   /// The nearest canvas that holds this object (itself included), or null.
   class Canvas* GetCanvas() const;
-  /// The canvas on this very object, if any (kept by the canvas itself).
-  class Canvas* OwnCanvas() const { return ownCanvas_; }
+  /// The canvas on this very object (the last one added), if any and not destroyed.
+  class Canvas* OwnCanvas() const { return hasCanvas_ ? LastCanvas() : nullptr; }
 
   // Lifetime.
   /// Marks this object and its subtree destroyed at once (handles read as gone) and detaches it.
@@ -199,19 +213,19 @@ class GameObject : public SceneItem, public std::enable_shared_from_this<GameObj
   static bool MoveWithinFront(GameObject& parent, const std::vector<GameObject*>& items);
   /// This object's index among its parent's children (their count when absent).
   size_t PlaceAmongSiblings() const;
+  /// The same among the children built so far, building none.
+  size_t PlaceInParentList() const;
   void MarkDestroyed();
   void BuildDeferredNow() const;
   /// Drops the places of detached children from the list, in one pass.
   void CloseHoles() const;
 
-  bool activeSelf_ = true;
-  bool activeInHierarchy_ = true;
-  bool persistent_ = false;
-  /// A detached child leaves an empty place in `children_` until the list is next read, so
-  /// that many children leaving a large parent in one frame cost one pass, not one shift each.
-  mutable bool holes_ = false;
-  class Canvas* ownCanvas_ = nullptr;
-  friend class Canvas;
+  /// The owning pointer the scene holds: the parent's entry, the world's root or, once
+  /// destroyed, the world's until the end of the frame; null when none holds it any more.
+  std::shared_ptr<GameObject> shared_from_this() const;
+
+  class Canvas* LastCanvas() const;
+
   GameObject* parent_ = nullptr;
   mutable std::vector<std::shared_ptr<GameObject>> children_;
   mutable SharedDeferredChildren deferred_;

@@ -225,9 +225,9 @@ constexpr const char* kMonsterLike = R"({"name":"Unit","children":[
 
 }  // namespace
 
-// A cached template's inactive objects are built with the copy and their display-only children
-// when first asked for; every copy then reads exactly as a copy built whole (names, order,
-// activity, components, particles).
+// A cached template's inactive display-only objects (and the display-only children of its
+// inactive objects) are built when first asked for; every copy then reads exactly as a copy
+// built whole (names, order, activity, components, particles).
 TEST_F(TemplateTest, InactivePartsBuiltOnFirstNeedMatchACopyBuiltWhole) {
   Write("Prefabs/Unit.json", kMonsterLike);
   const nlohmann::json parsed = nlohmann::json::parse(kMonsterLike);
@@ -236,17 +236,40 @@ TEST_F(TemplateTest, InactivePartsBuiltOnFirstNeedMatchACopyBuiltWhole) {
   const std::string expected = Describe(*whole);
   const std::string expectedDeath = Describe(*whole->FindChild("death"), 1);
 
-  // Searches that cannot reach the waiting parts leave them waiting; the holder is there.
+  // Searches that cannot reach the waiting parts leave them waiting, the inactive holders
+  // "death" and "hidden" included; asking for a holder builds it, its own children still wait.
   GameObject* lazy = Instantiate("Prefabs/Unit");
-  EXPECT_FALSE(lazy->HasDeferredChildren());
-  GameObject* holder = lazy->FindPath("death");
-  ASSERT_NE(holder, nullptr);
-  ASSERT_TRUE(holder->HasDeferredChildren());
+  EXPECT_TRUE(lazy->HasDeferredChildren());
   EXPECT_NE(lazy->FindChild("shadow"), nullptr);
   EXPECT_NE(lazy->GetComponentInChildren<Image>(true), nullptr);
   EXPECT_EQ(lazy->GetComponentInChildren<ParticleSystem>(), nullptr);
-  EXPECT_TRUE(holder->HasDeferredChildren());
+  EXPECT_EQ(lazy->FindChild("burst"), nullptr);  // no child of the root by that name
+  EXPECT_TRUE(lazy->HasDeferredChildren());
+  GameObject* holder = lazy->FindPath("death");
+  ASSERT_NE(holder, nullptr);
+  EXPECT_FALSE(lazy->HasDeferredChildren());
+  ASSERT_TRUE(holder->HasDeferredChildren());
   EXPECT_EQ(Describe(*lazy), expected);
+
+  // Each way of asking about the root's children builds its waiting holders in their places.
+  using AskRoot = std::function<void(GameObject& root, GameObject& shadow)>;
+  const std::vector<std::pair<std::string, AskRoot>> rootAsks = {
+      {"count", [](GameObject& o, GameObject&) { EXPECT_EQ(o.childCount(), 4); }},
+      {"by index", [](GameObject& o, GameObject&) { EXPECT_EQ(o.GetChild(2)->name, "hidden"); }},
+      {"sibling index", [](GameObject&, GameObject& s) { EXPECT_EQ(s.GetSiblingIndex(), 3); }},
+      {"deep", [](GameObject& o, GameObject&) { EXPECT_NE(o.FindDeep("hidden"), nullptr); }},
+      {"new child", [](GameObject& o, GameObject&) { GameObject::Create("extra", &o); }},
+  };
+  for (const auto& [what, ask] : rootAsks) {
+    GameObject* copy = Instantiate("Prefabs/Unit");
+    GameObject* shadow = copy->FindChild("shadow");
+    ASSERT_NE(shadow, nullptr) << what;
+    ASSERT_TRUE(copy->HasDeferredChildren()) << what;
+    ask(*copy, *shadow);
+    EXPECT_FALSE(copy->HasDeferredChildren()) << what;
+    if (what == "new child") EXPECT_EQ(Describe(*copy), expected + "  extra\n");
+    else EXPECT_EQ(Describe(*copy), expected) << what;
+  }
 
   // Each way of asking builds them in their places.
   using Ask = std::function<void(GameObject& root, GameObject& death)>;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/canvas.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/log.h"
 #include "support/test_world.h"
@@ -101,6 +102,50 @@ TEST_F(WorldTest, HandlesReadAsGoneOnceDestroyedNowOrAtEndOfFrame) {
     EXPECT_EQ(handle.get(), nullptr);
     EXPECT_TRUE(engine::World::Get().roots().empty());
   }
+}
+
+// Handles come from the scene's own hold on an object: wherever it sits (a root, a child behind
+// an empty place, moved between them) a handle reaches it and equals the earlier ones, and one
+// taken once it is destroyed reads as gone.
+TEST_F(WorldTest, HandlesReachTheirObjectWhereverTheSceneHoldsIt) {
+  GameObject* root = GameObject::Create("root");
+  GameObject* child = GameObject::Create("child", root);
+  GameObject* other = GameObject::Create("other", root);
+  EXPECT_EQ(root->ref().get(), root);
+  EXPECT_EQ(child->ref().get(), child);
+  const Ref<GameObject> early = other->ref();
+  GameObject::Destroy(child);
+  EXPECT_EQ(child->ref().get(), nullptr);
+  for (GameObject* parent : {static_cast<GameObject*>(nullptr), root}) {
+    other->SetParent(parent);
+    EXPECT_EQ(other->ref().get(), other);
+    EXPECT_TRUE(other->ref() == early);
+  }
+  GameObject::Destroy(root);
+  EXPECT_FALSE(other->ref().IsValid());
+  EXPECT_FALSE(early.IsValid());
+  Frames(1);
+  EXPECT_TRUE(engine::World::Get().roots().empty());
+}
+
+// An object's own canvas is the last one added to it while that one lives; below it, objects
+// find the nearest living canvas above them.
+TEST_F(WorldTest, ObjectsFindTheNearestLivingCanvasAboveThem) {
+  GameObject* screen = GameObject::Create("screen");
+  auto* outer = screen->AddComponent<engine::Canvas>();
+  GameObject* panel = GameObject::Create("panel", screen);
+  GameObject* leaf = GameObject::Create("leaf", panel);
+  EXPECT_EQ(panel->OwnCanvas(), nullptr);
+  EXPECT_EQ(leaf->GetCanvas(), outer);
+  panel->AddComponent<engine::Canvas>();
+  auto* inner = panel->AddComponent<engine::Canvas>();
+  EXPECT_EQ(panel->OwnCanvas(), inner);
+  EXPECT_EQ(leaf->GetCanvas(), inner);
+  GameObject::Destroy(panel);
+  EXPECT_EQ(panel->OwnCanvas(), nullptr);
+  EXPECT_EQ(screen->OwnCanvas(), outer);
+  Frames(1);
+  EXPECT_EQ(GameObject::Create("late", screen)->GetCanvas(), outer);
 }
 
 TEST_F(WorldTest, LifecycleOrderUpdateBeforeLateAndStartBeforeFirstUpdate) {
