@@ -37,6 +37,10 @@ void TestEnchanceView::Awake() {
     if (!Enchance::GetEnchanceType(item.EnchanceName))
       EasyLogger::LogError("强化界面：条目名不是强化类型：" + item.EnchanceName);
     item.Img_Icon = engine::ComponentRefAt<engine::Image>(root, "Img_Icon");
+    // Every entry is a copy of one item layout: its icon and its label follow its name.
+    if (engine::Image* icon = item.Img_Icon.get()) icon->SetSprite("EnchanceIcon/" + item.EnchanceName);
+    if (auto label = engine::ComponentRefAt<engine::Text>(root, "Txt_Name"); label.get())
+      label->SetKey("stat." + item.EnchanceName);
     item.btn_increase = engine::ComponentRefAt<engine::Button>(root, "Button1");
     // The shipped screen sells levels only; a layout may add the lowering button.
     item.btn_reduce = engine::OptionalComponentRefAt<engine::Button>(root, "Button2");

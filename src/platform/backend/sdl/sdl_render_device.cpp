@@ -81,12 +81,11 @@ std::unique_ptr<SdlRenderDevice> SdlRenderDevice::Create(SdlPtr<SDL_Renderer> wi
                                                          std::string& error) {
   std::unique_ptr<SdlRenderDevice> device(new SdlRenderDevice());
   if (!device->text_.Open(fontPath, error)) return nullptr;
-  if (windowRenderer) {
+  // Without a window the frames are drawn into an off-screen surface, made at the first frame
+  // drawn or read: a headless run that never draws nor captures a frame does not pay for a
+  // screen-sized surface (8 MB of pixels to clear) at start-up.
+  if (windowRenderer)
     device->window_ = std::make_unique<RenderTarget>(std::move(windowRenderer), device->store_);
-  } else if (!device->Offscreen()) {
-    error = std::string("Cannot make the off-screen surface: ") + SDL_GetError();
-    return nullptr;
-  }
   return device;
 }
 

@@ -21,8 +21,9 @@ class SdlRenderDevice : public RenderDevice {
   /// Rendered texts kept before the least recently used one is destroyed.
   static constexpr size_t kTextCacheSize = 512;
 
-  /// `windowRenderer` null: headless. Null with `error` when the font does not open or the
-  /// off-screen surface cannot be made.
+  /// `windowRenderer` null: headless (the off-screen surface is made when a frame is first drawn
+  /// or read; a failure then is logged and that frame is not drawn). Null with `error` when the
+  /// font does not open.
   static std::unique_ptr<SdlRenderDevice> Create(SdlPtr<SDL_Renderer> windowRenderer,
                                                  const std::string& fontPath, std::string& error);
   ~SdlRenderDevice() override;
