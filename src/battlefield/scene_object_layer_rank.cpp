@@ -92,7 +92,7 @@ void SceneObjectLayerRank::OrderItems(std::span<engine::GameObject*> items) {
   ranks.resize(capacity);
   // Last places beyond this are not believed (nor is a place another item already claims):
   // those items start at the far end.
-  const size_t reach = 2 * capacity + 1024;
+  const size_t reach = capacity + capacity / 2 + 1024;
   if (rankAtSibling.size() <= reach) rankAtSibling.resize(reach + 1, 0);
   uint64_t* const rankAt = rankAtSibling.data();
   engine::GameObject** const objectAt = objects.data();
