@@ -1,6 +1,7 @@
 #include "battlefield/gether_monster_move_tactic.h"
 
 #include "battlefield/monster.h"
+#include "battlefield/monster_step.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
 #include "frame/task_slots.h"
@@ -46,6 +47,12 @@ void GetherMonsterMoveTactic::RunStep(uint64_t slot) {
   if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
 }
 
+void GetherMonsterMoveTactic::RunSteps(ActiveRecordRun& run) {
+  run.ForEach([](uint64_t slot) {
+    if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
+  });
+}
+
 void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<Monster> selff_,
                                         float speed_) {
   StopMove();
@@ -64,7 +71,7 @@ void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<M
     slot_ = RunningTactics().Add(this);
     hasSlot_ = true;
   }
-  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, slot_, ActiveType::Monster)};
+  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, &RunSteps, slot_, ActiveType::Monster)};
 }
 
 void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/active.h"
 #include "frame/active_handle.h"
 #include "platform/engine/ref.h"
 
@@ -60,6 +61,8 @@ class GetherMonsterMoveTactic : public IMonsterMoveTactic {
  private:
   /// The chase entry's record: this tactic's slot among the running tactics.
   static void RunStep(uint64_t slot);
+  /// A stretch of chase entries in one call.
+  static void RunSteps(ActiveRecordRun& run);
   friend void ChaseStep(GetherMonsterMoveTactic& tactic);
   bool hasSlot_ = false;  // beside `speed`, in the room its alignment leaves
   Monster* selfOnHolder_ = nullptr;

@@ -8,6 +8,7 @@
 #include "battlefield/blend_text.h"
 #include "battlefield/charactor.h"
 #include "battlefield/monster_move.h"
+#include "battlefield/monster_step.h"
 #include "battlefield/my_scene_manager.h"
 #include "battlefield/screen_projection.h"
 #include "battlefield/weapon_hooks.h"
@@ -158,26 +159,6 @@ void Monster::UpdateHealthBar() {
 }
 
 void Monster::Move(engine::Vector2 dirction) { Move(dirction, dirction.magnitude()); }
-
-void Monster::Move(engine::Vector2 dirction, float length) {
-  // The unit step as `Unit::Move` takes it (`Vector2::normalized`), from the given length.
-  if (engine::GameObject* object = gameObject()) {
-    const engine::Vector2 unitStep =
-        length > 1e-5f ? engine::Vector2{dirction.x / length, dirction.y / length} : engine::Vector2{};
-    object->rect.anchoredPosition += unitStep * Props().MoveSpeed * TimeManager::deltaTime;
-  }
-  if (engine::Image* picture = image.get()) {
-    engine::RectTransform& rect = picture->gameObject()->rect;
-    if (dirction.x < 0) {
-      rect.localEulerAngles = {0, 0, 0};
-      rect.anchoredPosition = ImagePos;
-    } else {
-      rect.localEulerAngles = {0, 180, 0};
-      rect.anchoredPosition = {-ImagePos.x, ImagePos.y};
-    }
-  }
-  if (!moving) StartWalking();
-}
 
 [[gnu::noinline]] void Monster::StartWalking() {
   // A flyer keeps its flying animation.

@@ -96,7 +96,8 @@ class Monster final : public Unit, public IAttackTarget {
   /// starts the walking animation.
   void Move(engine::Vector2 dirction) override;
   /// `Move(dirction)` for a caller that already has `dirction.magnitude()` as `length`.
-  void Move(engine::Vector2 dirction, float length);
+  /// Inline: defined in "battlefield/monster_step.h".
+  inline void Move(engine::Vector2 dirction, float length);
   /// Chase and contact check (again, after a hit's push).
   void StartMove();
   /// Both removed; `moving` = false.

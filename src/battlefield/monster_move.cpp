@@ -14,17 +14,40 @@ namespace {
   GamingEventManager::Instance().SendEvent("GetHurt", {monster});
 }
 
-// The contact rule itself, expanded into the per-pass check as well as the public entry.
-[[gnu::always_inline]] inline bool ContactHit(Monster* monster, Unit* hero, float& lastHitTime) {
+/// The hero's contact radius as last read, for a stretch of checks: nothing but a hit runs
+/// code that could change it, so it is read again only for another hero or after a hit.
+struct HeroRadius {
+  const Unit* hero = nullptr;
+  float radius = 0;
+
+  float Of(Unit* unit) {
+    if (unit != hero) {
+      hero = unit;
+      radius = unit->Props().MaterialRadius;
+    }
+    return radius;
+  }
+};
+
+// The contact rule itself, expanded into the per-pass checks as well as the public entry.
+[[gnu::always_inline]] inline bool ContactHit(Monster* monster, Unit* hero, float& lastHitTime,
+                                              HeroRadius& heroRadius) {
   if (!monster || !hero || monster->isDeadly) return false;
   const float now = TimeManager::time;
   if (now - lastHitTime <= MonsterMove::kContactInterval) return false;
   const float distance = engine::Vector2::Distance(hero->gameObject()->rect.anchoredPosition,
                                                    monster->gameObject()->rect.anchoredPosition);
-  if (distance > hero->Props().MaterialRadius + monster->Props().MaterialRadius) return false;
+  if (distance > heroRadius.Of(hero) + monster->Props().MaterialRadius) return false;
   lastHitTime = now;
+  heroRadius = {};
   SendContactHit(monster);
   return true;
+}
+
+[[gnu::always_inline]] inline void ContactCheck(MonsterMove& move, HeroRadius& heroRadius) {
+  if (move.IsDestroyed()) return;
+  Monster* self = move.SelfOnObject() ? move.SelfOnObject() : move.monster.get();
+  ContactHit(self, move.charactor.get(), move.lastAttackTime, heroRadius);
 }
 
 // Never freed: a record may outlive the statics of this file at exit.
@@ -37,10 +60,15 @@ MonsterMove::~MonsterMove() {
 }
 
 void MonsterMove::RunContactCheck(uint64_t slot) {
-  MonsterMove* move = MovingMonsters().Get(slot);
-  if (!move || move->IsDestroyed()) return;
-  Monster* self = move->selfOnObject_ ? move->selfOnObject_ : move->monster.get();
-  ContactHit(self, move->charactor.get(), move->lastAttackTime);
+  HeroRadius heroRadius;
+  if (MonsterMove* move = MovingMonsters().Get(slot)) ContactCheck(*move, heroRadius);
+}
+
+void MonsterMove::RunContactChecks(ActiveRecordRun& run) {
+  HeroRadius heroRadius;
+  run.ForEach([&heroRadius](uint64_t slot) {
+    if (MonsterMove* move = MovingMonsters().Get(slot)) ContactCheck(*move, heroRadius);
+  });
 }
 
 void MonsterMove::Init(Monster* monster_, Unit* hero) {
@@ -65,7 +93,7 @@ void MonsterMove::StartMove() {
     slot_ = MovingMonsters().Add(this);
     hasSlot_ = true;
   }
-  AttackFunc = {scheduler, scheduler->JoinPerFrameTask(&RunContactCheck, slot_, ActiveType::GetHurt)};
+  AttackFunc = {scheduler, scheduler->JoinPerFrameTask(&RunContactCheck, &RunContactChecks, slot_, ActiveType::GetHurt)};
 }
 
 void MonsterMove::StopMove() {
@@ -74,7 +102,8 @@ void MonsterMove::StopMove() {
 }
 
 bool MonsterMove::TryContactHit(Monster* monster, Unit* hero, float& lastHitTime) {
-  return ContactHit(monster, hero, lastHitTime);
+  HeroRadius heroRadius;
+  return ContactHit(monster, hero, lastHitTime, heroRadius);
 }
 
 void MonsterMove::OnDestroy() { StopMove(); }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "battlefield/gether_monster_move_tactic.h"
+#include "frame/active.h"
 #include "frame/active_handle.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -50,9 +51,14 @@ class MonsterMove : public engine::Component {
   void OnDestroy() override;
   ~MonsterMove() override;
 
+  /// See `selfOnObject_`.
+  Monster* SelfOnObject() const { return selfOnObject_; }
+
  private:
   /// The contact entry's record: this component's slot among the moving ones.
   static void RunContactCheck(uint64_t slot);
+  /// A stretch of contact entries in one call.
+  static void RunContactChecks(ActiveRecordRun& run);
   bool hasSlot_ = false;    // these two beside `lastAttackTime`, in the room its alignment leaves
   bool hasTactic_ = false;  // set by `Init`
   /// `monster` when it is on this component's object: it then lives exactly as long as this

@@ -13,6 +13,11 @@ class ActiveManager;
 /// of the lane's kind, with whatever check it needs that the record is still there).
 using ActiveTaskFunction = void (*)(uint64_t taskData);
 
+/// Runs a stretch of record entries of one function in one go (see
+/// `ActiveManager::JoinPerFrameTask`): `ActiveRecordRun::ForEach` hands it their data.
+class ActiveRecordRun;
+using ActiveBatchFunction = void (*)(ActiveRecordRun& run);
+
 /// One scheduler entry: a function with its timing rules, in one lane. Times are game-clock
 /// seconds. Made only by the scheduler's joins. A pointer from `GetActive` stays valid
 /// until the next scheduler pass starts after the entry's removal; keep the key, not the pointer.

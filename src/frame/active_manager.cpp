@@ -78,6 +78,18 @@ std::string ActiveManager::JoinActive(std::function<void()> action, bool isConti
 }
 
 std::string ActiveManager::JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type) {
+  return JoinPerFrameTask(task, nullptr, taskData, type);
+}
+
+uint32_t ActiveManager::BatchNumber(ActiveBatchFunction batch) {
+  if (!batch) return 0;
+  auto it = std::find(batchRunners_.begin(), batchRunners_.end(), batch);
+  if (it == batchRunners_.end()) it = batchRunners_.insert(it, batch);
+  return static_cast<uint32_t>(it - batchRunners_.begin()) + 1;
+}
+
+std::string ActiveManager::JoinPerFrameTask(ActiveTaskFunction task, ActiveBatchFunction batch,
+                                            uint64_t taskData, ActiveType type) {
   if (!task) return JoinPerFrame(nullptr, type);
   uint64_t number = 0;
   std::string key = GenerateNewKey(number);
@@ -86,6 +98,7 @@ std::string ActiveManager::JoinPerFrameTask(ActiveTaskFunction task, uint64_t ta
   place.task = task;
   place.data = taskData;
   place.joinTime = TimeManager::time;
+  place.batch = BatchNumber(batch);
   const ActiveType lane = static_cast<ActiveType>(LaneIndex(type));
   if (lane != ActiveType::none && lane == ActivingState) {
     tailActiveList_->push_back(place);
@@ -386,7 +399,18 @@ void ActiveManager::TryDoActiveList(ActiveType type) {
   const LaneEntry* places = lane.slots.data();
   const size_t count = lane.slots.size();
   const uint64_t clears = clears_;
-  for (size_t i = 0; i < count && clears == clears_; ++i) TryDoPlace(places[i]);
+  for (size_t i = 0; i < count && clears == clears_;) {
+    const LaneEntry& place = places[i];
+    if (place.batch != 0 && place.word <= LaneEntry::kNumberMask) {
+      const size_t next = RunBatch(places, i, count, clears);
+      if (next > i) {
+        i = next;
+        continue;
+      }
+    }
+    TryDoPlace(place);
+    ++i;
+  }
   RemovingTailActiveList.clear();
   FlushRemovals(RemovingActiveList);
 
@@ -415,6 +439,13 @@ void ActiveManager::TryDoActiveList(ActiveType type) {
   tailActiveList_ = &tailActiveList1_;
   FlushRemovals(RemovingTailActiveList);
   isTailActivingState = false;
+}
+
+size_t ActiveManager::RunBatch(const LaneEntry* places, size_t first, size_t count,
+                               uint64_t clears) {
+  ActiveRecordRun run(*this, places, first, count, clears);
+  batchRunners_[places[first].batch - 1](run);
+  return run.next_;
 }
 
 void ActiveManager::FlushRemovals(std::vector<std::string>& keys) {

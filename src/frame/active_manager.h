@@ -10,6 +10,7 @@
 #include "frame/active.h"
 #include "frame/active_type.h"
 #include "frame/singleton_mono.h"
+#include "frame/time_manager.h"
 
 namespace dispeller {
 
@@ -60,6 +61,11 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   /// A per-frame record entry: `task(taskData)` on every running pass until removed. Keys,
   /// lanes and run order are those of any other entry.
   std::string JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type);
+  /// The same, with `batch` running a stretch of consecutive entries of `task` in one call:
+  /// it must do for each entry `ActiveRecordRun::ForEach` gives exactly what `task` would (the
+  /// lane runs the rest, and `task` is what a turned entry from `GetActive` calls).
+  std::string JoinPerFrameTask(ActiveTaskFunction task, ActiveBatchFunction batch,
+                               uint64_t taskData, ActiveType type);
   /// Once, at the first pass at least `delay` s after joining.
   std::string JoinOneShot(std::function<void()> action, ActiveType type, float delay);
   /// `count` runs: the first `interval` s after joining, then each `interval` s after the last.
@@ -115,6 +121,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
     ActiveTaskFunction task = nullptr;  // a record's function
     uint64_t data = 0;                 // a record's `taskData`, or the owned `Active*`
     float joinTime = 0;                // a record's join time
+    uint32_t batch = 0;                // a record's batch runner: 1 + its index, or 0 for none
 
     uint64_t Number() const { return word & kNumberMask; }
     bool IsRemoved() const { return (word & kRemoved) != 0; }
@@ -137,6 +144,10 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   bool TryDoActive(Active& entry);
   /// Runs a lane or tail place, a record or an `Active`.
   void TryDoPlace(const LaneEntry& entry);
+  /// Runs the lane's places from `first` on through the batch runner of the record there, for
+  /// as long as they are awake records of its function; returns the first place it left.
+  size_t RunBatch(const LaneEntry* places, size_t first, size_t count, uint64_t clears);
+  uint32_t BatchNumber(ActiveBatchFunction batch);
   void DoActive(Active& entry);
   void DeferRemoval(Active& entry);
   void FlushRemovals(std::vector<std::string>& keys);
@@ -168,6 +179,7 @@ class ActiveManager : public SingletonMono<ActiveManager> {
 
   /// Mutable for `GetActive`, which may turn a record into an `Active` in place.
   mutable std::array<Lane, kActiveTypeCount> lanes_;
+  std::vector<ActiveBatchFunction> batchRunners_;
   std::vector<LaneEntry> tailActiveList1_;
   std::vector<LaneEntry> tailActiveList2_;
   std::vector<LaneEntry>* tailActiveList_ = &tailActiveList1_;
@@ -180,6 +192,54 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   int passDepth_ = 0;
   uint64_t passCount_ = 0;
   uint64_t runNumber_ = 0;
+
+  friend class ActiveRecordRun;
+};
+
+/// The stretch of a lane a batch runner walks: `ForEach` calls the step for each place while
+/// that place is an awake record of the runner's function that runs now, with the checks the
+/// lane makes before each entry (a run not ended, the entry not removed, asleep or turned
+/// into an `Active`). At the first place that fails them it returns, and the lane goes on from
+/// there; so each step may change the lane as any entry may.
+class ActiveRecordRun {
+ public:
+  /// `step(taskData)` for each place of the stretch; a step that throws is logged with its key
+  /// as the lane logs any entry, and the stretch goes on.
+  template <class Step>
+  [[gnu::always_inline]] void ForEach(Step&& step) {
+    using Place = ActiveManager::LaneEntry;
+    ActiveManager& manager = manager_;
+    const Place* place = places_ + next_;
+    const Place* const end = places_ + count_;
+    const uint64_t clears = clears_;
+    const ActiveTaskFunction task = task_;
+    for (; place < end && manager.clears_ == clears; ++place) {
+      const uint64_t word = place->word;
+      if (word > Place::kNumberMask || place->task != task) break;
+      if (!manager.ConditionStates[static_cast<int>(Condition::none)]) break;
+      if (TimeManager::time - place->joinTime < 0) break;
+      try {
+        step(place->data);
+      } catch (...) {
+        manager.LogActionFailed(word);
+      }
+    }
+    next_ = static_cast<size_t>(place - places_);
+  }
+
+ private:
+  friend class ActiveManager;
+  ActiveRecordRun(ActiveManager& manager, const ActiveManager::LaneEntry* places, size_t first,
+                  size_t count, uint64_t clears)
+      : manager_(manager), places_(places), next_(first), count_(count), clears_(clears),
+        task_(places[first].task) {}
+
+  ActiveManager& manager_;
+  const ActiveManager::LaneEntry* places_;
+  size_t next_;
+  size_t count_;
+  uint64_t clears_;
+  ActiveTaskFunction task_;
 };
 
 }  // namespace dispeller

@@ -14,8 +14,9 @@ class TaskSlots {
   uint64_t Add(T* item) {
     uint32_t index;
     if (free_.empty()) {
-      index = static_cast<uint32_t>(slots_.size());
+      index = count_;
       slots_.push_back({nullptr, 0});
+      ++count_;
     } else {
       index = free_.back();
       free_.pop_back();
@@ -37,7 +38,7 @@ class TaskSlots {
   /// so the generation alone tells.)
   T* Get(uint64_t handle) const {
     const uint32_t index = static_cast<uint32_t>(handle);
-    if (index >= slots_.size()) return nullptr;
+    if (index >= count_) return nullptr;
     const Slot& slot = slots_[index];
     return slot.generation == static_cast<uint32_t>(handle >> 32) ? slot.item : nullptr;
   }
@@ -49,6 +50,7 @@ class TaskSlots {
   };
 
   std::vector<Slot> slots_;
+  uint32_t count_ = 0;  // `slots_.size()`, kept so that a look-up reads one number
   std::vector<uint32_t> free_;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -207,6 +208,34 @@ TEST_F(MonsterTest, ContactCountsUpToExactlyTheSumOfBothRadii) {
     Steps(6);
     EXPECT_EQ(!hits.empty(), c.hits) << "distance " << c.distance;
     monster->Dispose();
+  }
+}
+
+// The contact checks of one pass see the hero as each hit left it: a hit whose handler moves
+// the hero away or shrinks it spares the monsters checked after it in the same pass.
+TEST_F(MonsterTest, ContactChecksAfterAHitSeeTheHeroAsTheHitLeftIt) {
+  const struct {
+    const char* name;
+    std::function<void(Charactor&)> change;
+  } cases[] = {
+      {"moved away", [](Charactor& h) { h.gameObject()->rect.anchoredPosition = {1000, 0}; }},
+      {"shrunk", [](Charactor& h) { h.Props().MaterialRadius = 0; }},
+  };
+  for (const auto& c : cases) {
+    hero->gameObject()->rect.anchoredPosition = {0, 0};
+    hero->Props().MaterialRadius = 30;
+    hits.clear();
+    // Standing monsters 50 units away: in contact (30 + 40) until the hero changes.
+    Monster* first = Spawn({0, 50}, Figures(10, 0));
+    Monster* second = Spawn({0, -50}, Figures(10, 0));
+    const std::string changer = GamingEventManager::Instance().RegisterEvent(
+        "GetHurt", [&](const ParamArgs&) { c.change(*hero); });
+    Steps(6);
+    GamingEventManager::Instance().CancleRegisterEvent("GetHurt", changer);
+    ASSERT_EQ(hits.size(), 1u) << c.name;
+    EXPECT_EQ(hits[0].monster, first) << c.name;
+    first->Dispose();
+    second->Dispose();
   }
 }
 

@@ -1,5 +1,6 @@
 #include "frame/active_manager.h"
 
+#include <deque>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -415,6 +416,70 @@ TEST_F(ActiveManagerTest, RecordEntriesSleepWakeAndTurnIntoEntriesInPlace) {
   EXPECT_EQ(log, (std::vector<std::string>{"f"}));
   EXPECT_EQ(am->LaneCount(ActiveType::Monster), 1u);
   recordLog = nullptr;
+}
+
+// A batch runner takes a stretch of records of its function in one call; the lane must run
+// exactly as if each record ran on its own: in order among other entries, with sleeps, turns
+// into an `Active` and joins made by earlier steps of the same stretch, past a throwing step,
+// and stopping where a step ends the run.
+dispeller::TaskSlots<std::function<void()>> steps;
+void RunOneStep(uint64_t slot) {
+  if (std::function<void()>* step = steps.Get(slot)) (*step)();
+}
+void RunStepBatch(dispeller::ActiveRecordRun& run) {
+  run.ForEach(&RunOneStep);
+}
+
+TEST_F(ActiveManagerTest, BatchedRecordsRunAsSingleRecordsDo) {
+  auto play = [&](bool batched) {
+    am->OnGameEnd();
+    engine::LogCapture capture;
+    std::vector<std::string> log;
+    std::deque<std::function<void()>> bodies;
+    std::vector<uint64_t> slots;
+    int passNumber = 1;
+    auto record = [&](std::function<void()> body) {
+      bodies.push_back(std::move(body));
+      slots.push_back(steps.Add(&bodies.back()));
+      return batched ? am->JoinPerFrameTask(&RunOneStep, &RunStepBatch, slots.back(), ActiveType::Monster)
+                     : am->JoinPerFrameTask(&RunOneStep, slots.back(), ActiveType::Monster);
+    };
+    std::string asleep, turned, thrower;
+    record([&] {
+      log.push_back("a");
+      am->SleepActive(asleep);
+      if (passNumber == 1) record([&] { log.push_back("t"); });
+    });
+    record([&] {
+      log.push_back("b");
+      am->GetActive(turned);
+    });
+    am->JoinPerFrame([&] { log.push_back("f"); }, ActiveType::Monster);
+    asleep = record([&] { log.push_back("c"); });
+    turned = record([&] { log.push_back("d"); });
+    thrower = record([&] {
+      if (passNumber == 1) throw std::runtime_error("boom");
+      log.push_back("x");
+    });
+    record([&] {
+      log.push_back("e");
+      if (passNumber == 2) am->OnGameEnd();
+    });
+    record([&] { log.push_back("g"); });
+    Pass();
+    passNumber = 2;
+    Pass();
+    for (uint64_t slot : slots) steps.Remove(slot);
+    std::vector<std::string> errors = capture.Errors();
+    errors.insert(errors.begin(), log.begin(), log.end());
+    errors.push_back(thrower);
+    return errors;
+  };
+  const std::vector<std::string> single = play(false);
+  EXPECT_EQ(single, (std::vector<std::string>{"a", "b", "f", "d", "e", "g", "t",  // first pass
+                                               "a", "b", "f", "d", "x", "e",       // second
+                                               " # 没有执行行为：行为函数出错！5", " # boom", "5"}));
+  EXPECT_EQ(play(true), single);
 }
 
 // A run that ends inside a pass leaves entries of the old run in the running lane's tail
