@@ -50,20 +50,26 @@ void RadixSort(std::vector<uint64_t>& ranks) {
 // behind it, found by a few steps and then by bisection. False, with `ranks` left in some
 // order, once more than `budget` ranks have had to move (the input was far from sorted).
 bool SortNearlySorted(std::vector<uint64_t>& ranks, size_t budget) {
+  if (ranks.size() < 2) return true;
   uint64_t* const first = ranks.data();
   uint64_t* const end = first + ranks.size();
   size_t moved = 0;
-  for (size_t i = ranks.size(); i-- > 1;) {
-    uint64_t* const at = first + i - 1;
-    const uint64_t rank = *at;
+  uint64_t* at = end - 1;
+  uint64_t runFirst = *at;  // the smallest rank of the sorted run from `at` on
+  while (at != first) {
+    const uint64_t rank = *--at;
+    if (rank < runFirst) {
+      runFirst = rank;
+      continue;
+    }
     uint64_t* place = at + 1;
-    if (rank < *place) continue;
     for (int step = 0; step < 8 && place != end && *place < rank; ++step) ++place;
     if (place != end && *place < rank) place = std::lower_bound(place, end, rank);
     moved += static_cast<size_t>(place - at - 1);
     if (moved > budget) return false;
     std::move(at + 1, place, at);
     *(place - 1) = rank;
+    runFirst = *at;
   }
   return true;
 }
@@ -77,50 +83,49 @@ void SceneObjectLayerRank::OrderItems(std::span<engine::GameObject*> items) {
   // usable previous place start at the far end; when the start is far from sorted, the radix
   // sort takes over.
   static thread_local std::vector<engine::GameObject*> objects;
-  static thread_local std::vector<uint64_t> byIndex, ranks;
-  // Index + 1 of the item at each last sibling index; all zero between calls.
-  static thread_local std::vector<uint32_t> bySibling;
+  static thread_local std::vector<uint64_t> ranks;
+  // The rank of the item at each last sibling index; all zero between calls (no rank is zero:
+  // every height's order key has a bit set).
+  static thread_local std::vector<uint64_t> rankAtSibling;
   const size_t capacity = items.size();
   objects.resize(capacity);
-  byIndex.resize(capacity);
   ranks.resize(capacity);
   // Last places beyond this are not believed (nor is a place another item already claims):
   // those items start at the far end.
-  const size_t reach = 2 * capacity + 1024;
-  if (bySibling.size() <= reach) bySibling.resize(reach + 1, 0);
-  uint32_t* const slots = bySibling.data();
+  const size_t reach = capacity + capacity / 2 + 1024;
+  if (rankAtSibling.size() <= reach) rankAtSibling.resize(reach + 1, 0);
+  uint64_t* const rankAt = rankAtSibling.data();
+  engine::GameObject** const objectAt = objects.data();
+  uint64_t* const start = ranks.data();
   size_t count = 0, loose = 0, firstSibling = reach, lastSibling = 0;
   for (engine::GameObject* object : items) {
     if (!object) continue;
     const uint64_t rank = RankOf(OrderKey(object->rect.anchoredPosition.y), count);
-    byIndex[count] = rank;
-    objects[count] = object;
+    objectAt[count++] = object;
     const size_t sibling = object->LastSiblingIndex();
-    ++count;
-    if (sibling <= reach && slots[sibling] == 0) {
-      slots[sibling] = static_cast<uint32_t>(count);
+    if (sibling <= reach && rankAt[sibling] == 0) {
+      rankAt[sibling] = rank;
       firstSibling = std::min(firstSibling, sibling);
       lastSibling = std::max(lastSibling, sibling);
     } else {
-      ranks[loose++] = rank;
+      start[loose++] = rank;
     }
   }
   // The last sort moved the highest to the front, so a higher sibling index is a lower place.
   size_t placed = loose;
   for (size_t s = lastSibling + 1; s-- > firstSibling;)
-    if (const uint32_t slot = slots[s]) {
-      ranks[placed++] = byIndex[slot - 1];
-      slots[s] = 0;
+    if (const uint64_t rank = rankAt[s]) {
+      start[placed++] = rank;
+      rankAt[s] = 0;
     }
   ranks.resize(count);
-  byIndex.resize(count);
-  const bool sorted = SortNearlySorted(ranks, 8 * count + 1024);
-  if (!sorted) {
-    ranks = byIndex;
+  if (!SortNearlySorted(ranks, 8 * count + 1024)) {
+    for (size_t i = 0; i < count; ++i)
+      ranks[i] = RankOf(OrderKey(objectAt[i]->rect.anchoredPosition.y), i);
     RadixSort(ranks);
   }
   size_t i = 0;
-  for (const uint64_t rank : ranks) items[i++] = objects[IndexOf(rank)];
+  for (const uint64_t rank : ranks) items[i++] = objectAt[IndexOf(rank)];
   // Null entries go last.
   std::fill(items.begin() + static_cast<std::ptrdiff_t>(i), items.end(), nullptr);
 }

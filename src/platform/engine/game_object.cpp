@@ -259,16 +259,17 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   if (movingChildren.size() < differ + leaving) movingChildren.resize(differ + leaving);
   std::shared_ptr<GameObject>* const moving = movingChildren.data();
   size_t taken = 0;
-  for (size_t d = 0; d < differ; ++d) moving[taken++] = std::move(siblings[differing[d]]);
+  // Every place written below is empty by then, so swapping in is moving in without a release.
+  for (size_t d = 0; d < differ; ++d) moving[taken++].swap(siblings[differing[d]]);
   if (leaving > 0) {
     // Behind the front the arriving items are taken out and the others close up towards the
     // end, which leaves room right behind the front for the leaving ones.
     size_t write = count;
     for (size_t at = count; at-- > front;) {
       if (siblings[at]->frontMove_ >= 0) {
-        moving[taken++] = std::move(siblings[at]);
+        moving[taken++].swap(siblings[at]);
       } else if (--write != at) {
-        siblings[write] = std::move(siblings[at]);
+        siblings[write].swap(siblings[at]);
         siblings[write]->siblingHint_ = static_cast<uint32_t>(write);
       }
     }
@@ -285,7 +286,7 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
       place = behind++;
     }
     child->siblingHint_ = static_cast<uint32_t>(place);
-    siblings[place] = std::move(child);
+    siblings[place].swap(child);
   }
   return true;
 }
