@@ -351,7 +351,19 @@ void Attract(std::vector<engine::Ref<engine::GameObject>>& lying,
     motion->StartMovement();
     scratch.push_back(handle);
   }
-  for (const auto& handle : scratch) EraseFrom(lying, handle.get());
+  if (scratch.empty()) return;
+  // One pass over the lying pickups rather than one per attracted pickup (a kill wave attracts
+  // thousands at once): it takes what erasing them one by one takes, the attracted pickups and
+  // every entry already gone, and keeps the others in their order.
+  static thread_local std::vector<const engine::GameObject*> attracted;
+  attracted.clear();
+  for (const auto& handle : scratch)
+    if (const engine::GameObject* item = handle.get()) attracted.push_back(item);
+  std::sort(attracted.begin(), attracted.end());
+  std::erase_if(lying, [](const engine::Ref<engine::GameObject>& entry) {
+    const engine::GameObject* live = entry.get();
+    return !live || std::binary_search(attracted.begin(), attracted.end(), live);
+  });
 }
 
 }  // namespace

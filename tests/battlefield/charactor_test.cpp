@@ -478,6 +478,21 @@ TEST_F(CharactorTest, DestroyedHeroLeavesNoListenerOrHookBehind) {
   GamingDataManager::Instance().CharactorLevelUp();  // the level-up hooks are gone too
 }
 
+TEST_F(CharactorTest, AWaveOfAttractedPointsLeavesTheOthersLyingInTheirOrder) {
+  Vector2 center = PickCenter();
+  std::vector<engine::Ref<GameObject>> near, far;
+  for (int i = 0; i < 4; ++i) {
+    near.push_back(Pickup("ExpPoint#E=1", center + Vector2{static_cast<float>(i), 50}));
+    far.push_back(Pickup("ExpPoint#E=1", center + Vector2{static_cast<float>(i), 300}));
+  }
+  engine::Ref<GameObject> gone = Pickup("ExpPoint#E=1", center + Vector2{0, 300});
+  scene->expPoints = {far[0], near[0], near[1], gone, far[1], near[2], far[2], near[3], far[3]};
+  GameObject::Destroy(gone.get());
+  Steps(1, kDt);
+  EXPECT_EQ(hero->flyingExpPoints, (std::vector<engine::Ref<GameObject>>{near[0], near[1], near[2], near[3]}));
+  EXPECT_EQ(scene->expPoints, far);
+}
+
 TEST_F(CharactorTest, ExperiencePointsFlyToThePickupCentreAndGiveWhatTheirNameSays) {
   Vector2 center = PickCenter();
   engine::Ref<GameObject> near = Pickup("ExpPoint#E=7", center + Vector2{0, 99});
