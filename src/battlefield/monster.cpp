@@ -375,7 +375,7 @@ void Monster::OnDestroy() {
 void Monster::SetWhite(bool on, engine::Color color) {
   if (engine::Image* picture = image.get()) {
     picture->flatTint = on;
-    picture->tintColor = color;
+    picture->SetTintColor(color);
   }
 }
 

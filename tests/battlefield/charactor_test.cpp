@@ -261,13 +261,13 @@ TEST_F(CharactorTest, HitFlashesRedBrieflyAndTheHurtSoundNeverOverlaps) {
   Monster* monster = MakeMonster(5);
   Hit(monster);
   EXPECT_TRUE(hero->image->flatTint);
-  EXPECT_EQ(hero->image->tintColor, engine::Color::red());
+  EXPECT_EQ(hero->image->tintColor(), engine::Color::red());
   Hit(monster);  // while the first hurt sound still plays
   EXPECT_EQ(audio.Plays("CharactorGetHurt"), 1);
 
   Advance(0.11f);
   EXPECT_FALSE(hero->image->flatTint);
-  EXPECT_EQ(hero->image->tintColor, engine::Color::white());
+  EXPECT_EQ(hero->image->tintColor(), engine::Color::white());
   EXPECT_FALSE(hero->colorFunc.IsValid());
 
   Advance(0.5f);  // the clip (0.5 s) is over

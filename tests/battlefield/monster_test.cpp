@@ -310,7 +310,7 @@ TEST_F(MonsterTest, SurvivedHitFlashesWhitePushesAndThenChasesAgain) {
   EXPECT_EQ(monster->Props().HP(), 7);
   EXPECT_FALSE(monster->isDeadly);
   EXPECT_TRUE(monster->image->flatTint);
-  EXPECT_EQ(monster->image->tintColor, engine::Color::white());
+  EXPECT_EQ(monster->image->tintColor(), engine::Color::white());
   EXPECT_TRUE(monster->monsterMove->AttackFunc.key().empty());  // chasing stops while pushed
 
   Steps(1);
@@ -339,7 +339,7 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   monster->BeFrozenAni();
   const engine::Color frost{0, 212 / 255.0f, 1, 1};
   EXPECT_TRUE(monster->image->flatTint);
-  EXPECT_EQ(monster->image->tintColor, frost);
+  EXPECT_EQ(monster->image->tintColor(), frost);
   EXPECT_FLOAT_EQ(animator->speed, 0.2f);
 
   monster->Attacked(MakeSkill({60, 0}, 12), 0);
@@ -348,7 +348,7 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   Steps(12);  // 3 s: no death effect while frozen
   ASSERT_TRUE(object.IsValid());
   EXPECT_TRUE(monster->image->flatTint);
-  EXPECT_EQ(monster->image->tintColor, frost);
+  EXPECT_EQ(monster->image->tintColor(), frost);
   EXPECT_EQ(animator->speed, 0);
   EXPECT_FALSE(monster->gameObject()->FindChild("death")->activeSelf());
 

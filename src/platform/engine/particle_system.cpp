@@ -209,7 +209,7 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     // The graphic's own colour tints every particle; a flat tint replaces the colour, as on
     // images (the hit flash).
     if (flatTint)
-      c = {tintColor.r, tintColor.g, tintColor.b, tintColor.a * c.a * color.a};
+      c = {tintColor().r, tintColor().g, tintColor().b, tintColor().a * c.a * color.a};
     else
       c = c * color;
     c.a *= ctx.alpha;
