@@ -150,11 +150,19 @@ void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   ShowFrameAt(s, Floor((time_ + kSlack) * s.fps), length, force);
 }
 
+inline Image* SpriteAnimator::TargetImage() {
+  if (Image* image = image_.get()) return image;
+  return FindOwnImage();
+}
+
 void SpriteAnimator::ShowFrameAt(const SpriteAnimationState& s, double number, double length,
                                  bool force) {
   const int count = static_cast<int>(s.frames.size());
   int index = static_cast<int>(number);
-  index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+  if (s.loop)
+    index = index >= 0 ? index % count : ((index % count) + count) % count;
+  else
+    index = std::clamp(index, 0, count - 1);
   frameNumber_ = number;
   Hold(s, length);
   if (index == frame_ && !force) return;
@@ -179,8 +187,7 @@ void SpriteAnimator::Hold(const SpriteAnimationState& s, double length) {
   holdUntil_ = std::min(frameEnd, passEnd) - margin;
 }
 
-Image* SpriteAnimator::TargetImage() {
-  if (Image* image = image_.get()) return image;
+Image* SpriteAnimator::FindOwnImage() {
   // The target is gone (or there was none): the object's own Image from now on.
   targetSet_ = false;
   image_.Reset();

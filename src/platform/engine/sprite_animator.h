@@ -93,7 +93,9 @@ class SpriteAnimator : public Component {
   /// state, which has frames and lasts `length`, and holds it.
   void ShowFrameAt(const SpriteAnimationState& state, double number, double length, bool force);
   void Hold(const SpriteAnimationState& state, double length);  // the current state
+  /// The picture the frames go to: `image_` while it lives, else `FindOwnImage`.
   Image* TargetImage();
+  Image* FindOwnImage();
 
   // What copies of one template share: the states and the default state's name.
   struct Setup {
