@@ -271,7 +271,6 @@ class ComponentRegistry {
   static void SetCallbacks(Component& c, unsigned mask);
 };
 
-
 template <class T>
 template <class M, class Base>
 ComponentRegistry::Builder<T>& ComponentRegistry::Builder<T>::Field(const std::string& name,
