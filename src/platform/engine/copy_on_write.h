@@ -53,10 +53,12 @@ class CopyOnWrite {
 
  private:
   struct Block {
-    T value;
-    size_t refs;
+    T value{};
+    size_t refs = 0;
   };
-  static inline Block kDefault{T{}, 0};
+  // Constant-initialized, so that it is there before any holder, even one made while the
+  // program's statics are still being built.
+  static constinit inline Block kDefault{};
 
   void Release() {
     if (--block_->refs == 0 && block_ != &kDefault) delete block_;
