@@ -553,7 +553,7 @@ void Charactor::Attacked(engine::Component* item, float) {
 void Charactor::SetWhite(bool on) {
   engine::Image* picture = image.get();
   if (!picture) return;
-  picture->flatTint = on;
+  picture->SetFlatTint(on);
   if (!on) picture->SetTintColor(engine::Color::white());
 }
 

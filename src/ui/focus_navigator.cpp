@@ -73,7 +73,7 @@ void FocusNavigator::Awake() {
   auto* image = frame->AddComponent<engine::Image>();
   image->SetSprite("UI/Common/focus");
   image->SetType(engine::ImageType::Sliced);
-  image->raycastTarget = false;
+  image->SetRaycastTarget(false);
   frame->SetActive(false);
   frame_ = frame->ref();
 }

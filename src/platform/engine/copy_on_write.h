@@ -8,6 +8,8 @@ namespace engine {
 /// A value that copies share until one of them changes it: one pointer per holder, and every
 /// holder of the value `T{}` points at one block that is never freed. Copying a holder costs a
 /// count; the first change of a shared value copies it, so a change never reaches other holders.
+/// `Set` also shares a value that another holder set lately, so holders that all set the same
+/// few values (a flash colour, a class's own defaults) share those too.
 /// Like the scene items that hold them, these live on the main thread only (plain counts).
 template <class T>
 class CopyOnWrite {
@@ -40,12 +42,20 @@ class CopyOnWrite {
   void Set(const T& value)
     requires std::is_trivially_copyable_v<T>
   {
-    if (std::memcmp(&value, &block_->value, sizeof(T)) == 0) return;
-    if (std::memcmp(&value, &kDefault.value, sizeof(T)) == 0) {
+    if (Same(value, block_->value)) return;
+    if (Same(value, kDefault.value)) {
       *this = CopyOnWrite();
       return;
     }
+    for (Block* recent : recent_)
+      if (recent && recent != block_ && Same(value, recent->value)) {
+        ++recent->refs;
+        Release();
+        block_ = recent;
+        return;
+      }
     Edit() = value;
+    Remember(block_);
   }
 
   /// Whether both hold the same block (a copy that nobody has changed).
@@ -59,9 +69,25 @@ class CopyOnWrite {
   // Constant-initialized, so that it is there before any holder, even one made while the
   // program's statics are still being built.
   static constinit inline Block kDefault{};
+  // Blocks that `Set` filled lately, for other holders setting the same value; a freed block
+  // leaves the list.
+  static constexpr size_t kRecent = 4;
+  static constinit inline Block* recent_[kRecent] = {};
+  static constinit inline size_t nextRecent_ = 0;
+
+  static bool Same(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+  static void Remember(Block* block) {
+    for (Block* recent : recent_)
+      if (recent == block) return;
+    recent_[nextRecent_] = block;
+    nextRecent_ = (nextRecent_ + 1) % kRecent;
+  }
 
   void Release() {
-    if (--block_->refs == 0 && block_ != &kDefault) delete block_;
+    if (--block_->refs != 0 || block_ == &kDefault) return;
+    for (Block*& recent : recent_)
+      if (recent == block_) recent = nullptr;
+    delete block_;
   }
 
   Block* block_;

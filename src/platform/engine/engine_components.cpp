@@ -19,10 +19,10 @@ template <class T>
 ComponentRegistry::Builder<T> RegisterGraphic(const std::string& name) {
   auto b = ComponentRegistry::Register<T>(name);
   b.Field("color", &T::color)
-      .Field("raycastTarget", &T::raycastTarget)
-      .Field("flatTint", &T::flatTint)
+      .Field("raycastTarget", &T::SetRaycastTarget)
+      .Field("flatTint", &T::SetFlatTint)
       .Field("tintColor", &T::SetTintColor)
-      .Field("additive", &T::additive);
+      .Field("additive", &T::SetAdditive);
   return b;
 }
 

@@ -33,8 +33,9 @@ void EmitBox(DrawContext& ctx, TextureId tex, float x0, float y0, float x1, floa
 }
 
 Color DrawColor(const Graphic& g, float alpha) {
-  Color c = g.flatTint ? g.tintColor() : g.color;
-  c.a *= alpha * (g.flatTint ? g.color.a : 1.0f);
+  const bool flat = g.flatTint();
+  Color c = flat ? g.tintColor() : g.color;
+  c.a *= alpha * (flat ? g.color.a : 1.0f);
   return c;
 }
 
@@ -95,12 +96,12 @@ void Image::Draw(DrawContext& ctx) {
     for (int yi = 0; yi < 3; ++yi)
       for (int xi = 0; xi < 3; ++xi)
         EmitBox(ctx, tex, xs[xi], ys[yi], xs[xi + 1], ys[yi + 1],
-                {us[xi], vs[yi + 1], us[xi + 1], vs[yi]}, c, additive, flatTint);
+                {us[xi], vs[yi + 1], us[xi + 1], vs[yi]}, c, additive(), flatTint());
     return;
   }
 
   if (fill.type != ImageType::Filled || fill.fillAmount >= 1.0f) {
-    EmitBox(ctx, tex, r.x, r.y, r.x + r.width, r.y + r.height, uv, c, additive, flatTint);
+    EmitBox(ctx, tex, r.x, r.y, r.x + r.width, r.y + r.height, uv, c, additive(), flatTint());
     return;
   }
   float amount = Clamp01(fill.fillAmount);
@@ -111,10 +112,10 @@ void Image::Draw(DrawContext& ctx) {
       float du = (uv.u1 - uv.u0) * amount;
       if (fill.fillOrigin == 1)
         EmitBox(ctx, tex, r.x + r.width - w, r.y, r.x + r.width, r.y + r.height,
-                {uv.u1 - du, uv.v0, uv.u1, uv.v1}, c, additive, flatTint);
+                {uv.u1 - du, uv.v0, uv.u1, uv.v1}, c, additive(), flatTint());
       else
         EmitBox(ctx, tex, r.x, r.y, r.x + w, r.y + r.height, {uv.u0, uv.v0, uv.u0 + du, uv.v1}, c,
-                additive, flatTint);
+                additive(), flatTint());
       break;
     }
     case FillMethod::Vertical: {
@@ -122,10 +123,10 @@ void Image::Draw(DrawContext& ctx) {
       float dv = (uv.v1 - uv.v0) * amount;
       if (fill.fillOrigin == 1)
         EmitBox(ctx, tex, r.x, r.y + r.height - h, r.x + r.width, r.y + r.height,
-                {uv.u0, uv.v0, uv.u1, uv.v0 + dv}, c, additive, flatTint);
+                {uv.u0, uv.v0, uv.u1, uv.v0 + dv}, c, additive(), flatTint());
       else
         EmitBox(ctx, tex, r.x, r.y, r.x + r.width, r.y + h, {uv.u0, uv.v1 - dv, uv.u1, uv.v1}, c,
-                additive, flatTint);
+                additive(), flatTint());
       break;
     }
     case FillMethod::Radial360: {
@@ -145,7 +146,7 @@ void Image::Draw(DrawContext& ctx) {
         Vector2 corners[4] = {ctx.toScreen.Apply(centre), ctx.toScreen.Apply(prev),
                               ctx.toScreen.Apply(next), ctx.toScreen.Apply(centre)};
         Vector2 uvs[4] = {uvOf(centre), uvOf(prev), uvOf(next), uvOf(centre)};
-        ctx.list->AddQuad(tex, corners, uvs, c, additive, flatTint);
+        ctx.list->AddQuad(tex, corners, uvs, c, additive(), flatTint());
         prev = next;
       }
       break;
@@ -186,7 +187,7 @@ void RawImage::Draw(DrawContext& ctx) {
       float y0 = r.y + (d - v0) / uvRect.height * r.height;
       float y1 = r.y + (e - v0) / uvRect.height * r.height;
       EmitBox(ctx, tex, x0, y0, x1, y1, {a - cu, 1.0f - (e - cv), b - cu, 1.0f - (d - cv)}, c,
-              additive, flatTint);
+              additive(), flatTint());
     }
   }
 }
@@ -234,7 +235,7 @@ void Text::Draw(DrawContext& ctx) {
       EmitBox(ctx, tt.texture, x + off.x, y + off.y, x + w + off.x, y + h + off.y, {}, oc, false,
               true);
   }
-  EmitBox(ctx, tt.texture, x, y, x + w, y + h, {}, c, additive, flatTint);
+  EmitBox(ctx, tt.texture, x, y, x + w, y + h, {}, c, additive(), flatTint());
 }
 
 }  // namespace engine

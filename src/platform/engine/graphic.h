@@ -16,8 +16,9 @@ struct DrawContext;
 enum class ImageType : uint8_t { Simple, Sliced, Filled };
 enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
 
-/// The settings of a graphic that its copies almost always share: the flat tint's colour and,
-/// for an image, how it is filled. Held once per distinct value (see CopyOnWrite).
+/// The settings of a graphic that its copies almost always share: how it blends and catches
+/// rays, the flat tint and, for an image, how it is filled. Held once per distinct value (see
+/// CopyOnWrite).
 struct GraphicSettings {
   Color tintColor = Color::white();
   /// Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 bottom, 1 top.
@@ -30,21 +31,28 @@ struct GraphicSettings {
   bool fillClockwise = true;
   /// Keeps the sprite's proportions inside the rectangle.
   bool preserveAspect = false;
+  bool raycastTarget = true;
+  bool flatTint = false;
+  bool additive = false;
+  uint8_t unused = 0;  // named, so that the byte-wise comparison never meets padding
 };
-// Compared byte by byte: no padding may hide in it.
-static_assert(sizeof(GraphicSettings) == sizeof(Color) + 12);
+static_assert(sizeof(GraphicSettings) == sizeof(Color) + 16);
 
 /// Something drawn in a canvas: a colour, whether it catches pointer rays, and a flat tint
 /// (the hit flash: the picture drawn in one colour keeping its shape).
 class Graphic : public Component {
  public:
   Color color = Color::white();
-  bool raycastTarget = true;
-  /// When set, the picture is drawn in `tintColor` only, keeping its alpha.
-  bool flatTint = false;
-  /// Additive blending (glows, sparks).
-  bool additive = false;
 
+  /// Whether pointer rays stop at it.
+  bool raycastTarget() const { return settings_->raycastTarget; }
+  void SetRaycastTarget(bool catches) { Change(&GraphicSettings::raycastTarget, catches); }
+  /// When set, the picture is drawn in `tintColor` only, keeping its alpha.
+  bool flatTint() const { return settings_->flatTint; }
+  void SetFlatTint(bool flat) { Change(&GraphicSettings::flatTint, flat); }
+  /// Additive blending (glows, sparks).
+  bool additive() const { return settings_->additive; }
+  void SetAdditive(bool add) { Change(&GraphicSettings::additive, add); }
   /// The colour of the flat tint.
   const Color& tintColor() const { return settings_->tintColor; }
   void SetTintColor(const Color& tint) { Change(&GraphicSettings::tintColor, tint); }
@@ -131,7 +139,7 @@ class Text : public Graphic {
   bool outline = false;
   Color outlineColor{0, 0, 0, 0.8f};
 
-  Text() { raycastTarget = false; }
+  Text() { SetRaycastTarget(false); }
   void Awake() override { Localize(); }
   void Draw(DrawContext& context) override;
   /// Shows the text of `textKey` from now on.

@@ -203,6 +203,18 @@ TEST_F(TemplateTest, CopiedImagesShareSettingsUntilOneChangesThem) {
   EXPECT_FLOAT_EQ(fresh->fillAmount(), 1.0f);
   EXPECT_EQ(fresh->tintColor(), Color::white());
   EXPECT_EQ(fresh->type(), ImageType::Simple);
+  EXPECT_FALSE(fresh->flatTint());
+
+  // Images that flash share the flash's value; one ending its flash leaves the other's on.
+  auto* other = GameObject::Create("other")->AddComponent<Image>();
+  fresh->SetFlatTint(true);
+  other->SetFlatTint(true);
+  fresh->SetFlatTint(false);
+  EXPECT_TRUE(other->flatTint());
+  EXPECT_FALSE(fresh->flatTint());
+  other->SetAdditive(true);
+  EXPECT_FALSE(fresh->additive());
+  EXPECT_TRUE(other->additive() && other->flatTint());
 }
 
 TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
