@@ -59,16 +59,17 @@ class CompactList {
   const T* end() const { return data() + size(); }
   std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator(end()); }
   std::reverse_iterator<const T*> rend() const { return std::reverse_iterator(begin()); }
-  T& operator[](size_t i) { return data()[i]; }
-  const T& operator[](size_t i) const { return data()[i]; }
+  // An element exists only in a block, so these need no test for an empty list.
+  T& operator[](size_t i) { return Items(block_)[i]; }
+  const T& operator[](size_t i) const { return Items(block_)[i]; }
   const T& at(size_t i) const {
     if (i >= size()) throw std::out_of_range("CompactList::at");
-    return data()[i];
+    return Items(block_)[i];
   }
-  T& front() { return data()[0]; }
-  const T& front() const { return data()[0]; }
-  T& back() { return data()[size() - 1]; }
-  const T& back() const { return data()[size() - 1]; }
+  T& front() { return Items(block_)[0]; }
+  const T& front() const { return Items(block_)[0]; }
+  T& back() { return Items(block_)[block_->size - 1]; }
+  const T& back() const { return Items(block_)[block_->size - 1]; }
 
   /// The value kept beside the elements; null while the list holds no block.
   Head* head() { return block_ ? &block_->head : nullptr; }

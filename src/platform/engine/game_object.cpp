@@ -109,11 +109,14 @@ void GameObject::BuildDeferredNow() const {
 
 void GameObject::CloseHoles() const {
   holes_ = false;
+  // Read once: the list's count sits in its block, which the stores below could alias.
+  std::shared_ptr<GameObject>* const children = children_.data();
+  const size_t count = children_.size();
   size_t kept = 0;
-  for (size_t i = 0; i < children_.size(); ++i) {
-    if (!children_[i]) continue;
-    children_[i]->siblingHint_ = static_cast<uint32_t>(kept);
-    if (kept != i) children_[kept] = std::move(children_[i]);
+  for (size_t i = 0; i < count; ++i) {
+    if (!children[i]) continue;
+    children[i]->siblingHint_ = static_cast<uint32_t>(kept);
+    if (kept != i) children[kept] = std::move(children[i]);
     ++kept;
   }
   children_.resize(kept);

@@ -37,6 +37,14 @@ void SceneName::Forget(Entry* entry) {
   delete entry;
 }
 
+std::string operator+(const std::string& a, const SceneName& b) { return a + b.str(); }
+std::string operator+(std::string&& a, const SceneName& b) { return std::move(a) + b.str(); }
+std::string operator+(const char* a, const SceneName& b) { return a + b.str(); }
+std::string operator+(const SceneName& a, const std::string& b) { return a.str() + b; }
+std::string operator+(const SceneName& a, const char* b) { return a.str() + b; }
+std::string operator+(const SceneName& a, char b) { return a.str() + b; }
+std::ostream& operator<<(std::ostream& out, const SceneName& name) { return out << name.str(); }
+
 const std::string& SceneName::Empty() {
   // Never destroyed either, for the same reason.
   static const std::string* empty = new std::string;

@@ -50,17 +50,14 @@ class SceneName {
   friend bool operator==(const SceneName& a, std::string_view b) { return a.str() == b; }
   friend bool operator==(const SceneName& a, const std::string& b) { return a.str() == b; }
   friend bool operator==(const SceneName& a, const char* b) { return a.str() == b; }
-  friend std::string operator+(const std::string& a, const SceneName& b) { return a + b.str(); }
-  friend std::string operator+(std::string&& a, const SceneName& b) {
-    return std::move(a) + b.str();
-  }
-  friend std::string operator+(const char* a, const SceneName& b) { return a + b.str(); }
-  friend std::string operator+(const SceneName& a, const std::string& b) { return a.str() + b; }
-  friend std::string operator+(const SceneName& a, const char* b) { return a.str() + b; }
-  friend std::string operator+(const SceneName& a, char b) { return a.str() + b; }
-  friend std::ostream& operator<<(std::ostream& out, const SceneName& name) {
-    return out << name.str();
-  }
+  // Out of line: joined names are for messages, and the code of the callers stays small.
+  friend std::string operator+(const std::string& a, const SceneName& b);
+  friend std::string operator+(std::string&& a, const SceneName& b);
+  friend std::string operator+(const char* a, const SceneName& b);
+  friend std::string operator+(const SceneName& a, const std::string& b);
+  friend std::string operator+(const SceneName& a, const char* b);
+  friend std::string operator+(const SceneName& a, char b);
+  friend std::ostream& operator<<(std::ostream& out, const SceneName& name);
 
  private:
   struct Entry {
