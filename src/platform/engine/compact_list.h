@@ -57,6 +57,10 @@ class CompactList {
   T* end() { return data() + size(); }
   const T* begin() const { return data(); }
   const T* end() const { return data() + size(); }
+  const T* cbegin() const { return begin(); }
+  const T* cend() const { return end(); }
+  std::reverse_iterator<T*> rbegin() { return std::reverse_iterator(end()); }
+  std::reverse_iterator<T*> rend() { return std::reverse_iterator(begin()); }
   std::reverse_iterator<const T*> rbegin() const { return std::reverse_iterator(end()); }
   std::reverse_iterator<const T*> rend() const { return std::reverse_iterator(begin()); }
   // An element exists only in a block, so these need no test for an empty list.
@@ -114,6 +118,7 @@ class CompactList {
     reserve(count);
     while (size() < count) new (end()) T(), ++block_->size;
   }
+  void pop_back() { ShrinkTo(size() - 1); }
   void clear() { ShrinkTo(0); }
   void swap(CompactList& other) noexcept { std::swap(block_, other.block_); }
   /// Exchanges the elements with those of `other`, one by one: code that builds a new order in

@@ -82,6 +82,9 @@ TEST(CompactList, EditsLikeAVectorAndKeepsItsHead) {
         if (random() % 50 == 0) {
           list.clear();
           reference.clear();
+        } else if (size > 0) {
+          list.pop_back();
+          reference.pop_back();
         }
         break;
     }
