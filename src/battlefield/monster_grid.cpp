@@ -1,6 +1,7 @@
 #include "battlefield/monster_grid.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -26,19 +27,25 @@ void MonsterGrid::Query(engine::Vector2 min, engine::Vector2 max,
          std::max(min.y, std::numeric_limits<float>::lowest())};
   max = {std::min(max.x, std::numeric_limits<float>::max()),
          std::min(max.y, std::numeric_limits<float>::max())};
-  // The lines the rectangle covers, each cell once: all of them when it spans a full repeat.
-  const int32_t x0 = Line(min.x), y0 = Line(min.y);
-  auto lines = [](int32_t from, int32_t to) {
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{to} - from + 1, kCellsPerSide));
+  // The lines the rectangle covers, each cell once: all of them when it spans a full repeat or
+  // reaches beyond the lines found exactly.
+  auto lines = [](float low, float high, int32_t& first) {
+    const float from = low * (1 / kCellSize), to = high * (1 / kCellSize);
+    first = 0;
+    if (!(from > -kExactLines && to < kExactLines)) return kCellsPerSide;
+    // The same rounding as `LineBits`, half to even.
+    first = static_cast<int32_t>(std::nearbyint(from));
+    return std::min(static_cast<int32_t>(std::nearbyint(to)) - first + 1, kCellsPerSide);
   };
-  const int32_t columns = lines(x0, Line(max.x));
-  const int32_t rows = lines(y0, Line(max.y));
+  int32_t x0 = 0, y0 = 0;
+  const int32_t columns = lines(min.x, max.x, x0);
+  const int32_t rows = lines(min.y, max.y, y0);
   found_.clear();
   const Entry* const entries = entries_.data();
   for (int32_t r = 0; r < rows; ++r) {
-    const int32_t row = ((y0 + r) & kSideMask) << kRowShift;
+    const uint32_t row = (static_cast<uint32_t>(y0 + r) & kSideMask) << kRowShift;
     for (int32_t c = 0; c < columns; ++c)
-      for (uint32_t i = head_[static_cast<size_t>(row | ((x0 + c) & kSideMask))]; i != kNone;
+      for (uint32_t i = head_[row | (static_cast<uint32_t>(x0 + c) & kSideMask)]; i != kNone;
            i = next_[i]) {
         const engine::Vector2 p = entries[i].position;
         if (p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y) found_.push_back(i);

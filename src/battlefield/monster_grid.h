@@ -74,20 +74,21 @@ class MonsterGrid {
   void Prepare(size_t capacity);
 
   static constexpr uint32_t kNone = UINT32_MAX;
-  static constexpr int32_t kSideMask = kCellsPerSide - 1;
+  static constexpr uint32_t kSideMask = kCellsPerSide - 1;
   static constexpr int32_t kRowShift = std::countr_zero(static_cast<uint32_t>(kCellsPerSide));
   static_assert((kCellsPerSide & kSideMask) == 0, "the cells per side are a power of two");
 
-  /// The unrepeated cell of `value` along one axis. Never decreasing as `value` grows, so a
-  /// rectangle's corner cells bound every cell of a centre inside it.
-  static int32_t Line(float value) {
-    // Clamped far out, where nothing is near anyway; not a number goes to the lowest line.
-    constexpr float kFar = 1 << 24;
-    return static_cast<int32_t>(std::min(std::max(-kFar, value * (1 / kCellSize)), kFar));
+  /// Lines of cells below this (in magnitude) are found exactly by `LineBits`.
+  static constexpr float kExactLines = 1 << 21;
+  /// The line of cells of `value` along one axis, ⌊value / cell⌉ rounded half to even, in the
+  /// low bits of the answer: adding 1.5 · 2^23 leaves that integer there for every line below
+  /// 2^22 in magnitude. Beyond (and for infinities and not-a-number) the bits are some cell,
+  /// which only a query reaching that far, and so covering every cell, meets.
+  static uint32_t LineBits(float value) {
+    return std::bit_cast<uint32_t>(value * (1 / kCellSize) + 0x1.8p23f);
   }
   static uint32_t CellOf(engine::Vector2 position) {
-    return static_cast<uint32_t>((Line(position.x) & kSideMask) |
-                                 (Line(position.y) & kSideMask) << kRowShift);
+    return (LineBits(position.x) & kSideMask) | (LineBits(position.y) & kSideMask) << kRowShift;
   }
 
   std::vector<Entry> entries_;  // the build's monsters and their centres, in list order (first `count_`)
