@@ -25,7 +25,8 @@ void MapView::Open(const ParamArgs& args) {
   gameObject()->SetActive(true);
   if (auto* c = canvas.get()) c->renderMode = engine::RenderMode::WorldSpace;
   if (auto* ground = background.get())
-    ground->texture = engine::Resources::LoadSprite(GroundPath(ParamArg<int>(args, 0, 1, "MapView")));
+    ground->texture =
+        engine::Resources::LoadSprite(GroundPath(ParamArg<int>(args, 0, 1, "MapView")));
 }
 
 void MapView::Close() { gameObject()->SetActive(false); }
@@ -35,8 +36,9 @@ void MapView::Update() {
   if (!scene || (!scene->charactor && scene->monsters.empty())) return;
   // The garlic aura is sorted with the units so that it lies under the ones below it.
   engine::GameObject* aura = WeaponHooks::GarlicAura ? WeaponHooks::GarlicAura() : nullptr;
-  engine::FrontOrder::Batch batch = depthOrder_.Begin(scene->monsters.size() + scene->buildings.size() + scene->chests.size() + 3 +
-                    scene->dropItems.size() + scene->expPoints.size());
+  engine::FrontOrder::Batch batch =
+      depthOrder_.Begin(scene->monsters.size() + scene->buildings.size() + scene->chests.size() +
+                        3 + scene->dropItems.size() + scene->expPoints.size());
   for (const auto& monster : scene->monsters)
     if (Monster* m = monster.get()) SceneObjectLayerRank::Put(batch, m->gameObject());
   for (const auto& building : scene->buildings)

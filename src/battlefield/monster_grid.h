@@ -91,7 +91,8 @@ class MonsterGrid {
     return (LineBits(position.x) & kSideMask) | (LineBits(position.y) & kSideMask) << kRowShift;
   }
 
-  std::vector<Entry> entries_;  // the build's monsters and their centres, in list order (first `count_`)
+  std::vector<Entry>
+      entries_;  // the build's monsters and their centres, in list order (first `count_`)
   std::vector<uint32_t> head_;  // per cell, its last entry (kNone when empty)
   std::vector<uint32_t> next_;  // per entry, the one before it in its cell (kNone at the first)
   size_t count_ = 0;

@@ -79,16 +79,22 @@ TEST(MonsterGrid, CentresThatAreNotNumbersAndEmptyOrInvertedQueriesFindNothing) 
 // float) are found by exactly the queries that cover them.
 TEST(MonsterGrid, CentresFarOutAreFoundByTheQueriesThatCoverThem) {
   const float far = std::numeric_limits<float>::max() * 0.75f;
-  const std::vector<Vector2> at{{far, far}, {-far, 0}, {0, 0}, {-far, -far}, {5e8f, -5e8f}, {6e8f, 6e8f}, {1.5e9f, -1.5e9f}};
+  const std::vector<Vector2> at{{far, far},    {-far, 0},    {0, 0},           {-far, -far},
+                                {5e8f, -5e8f}, {6e8f, 6e8f}, {1.5e9f, -1.5e9f}};
   MonsterGrid grid;
   MonsterGrid::Filler filler = grid.Begin(at.size());
   for (size_t i = 0; i < at.size(); ++i) filler.Add(Fake(i), at[i], 10);
   grid.Finish(filler);
   for (const auto& [min, max] : std::vector<std::pair<Vector2, Vector2>>{
-           {{-far, -far}, {far, far}}, {{far, far}, {far, far}}, {{-1, -1}, {1, 1}},
-           {{-far, -1}, {0, 1}}, {{5e8f - 300, -5e8f - 300}, {5e8f + 300, -5e8f + 300}},
-           {{6e8f - 300, 6e8f - 300}, {6e8f + 300, 6e8f + 300}}, {{4e8f, -6e8f}, {7e8f, 7e8f}},
-           {{1.5e9f - 300, -1.5e9f - 300}, {1.5e9f + 300, -1.5e9f + 300}}, {{-1e9f, -1e9f}, {1e9f, 1e9f}}}) {
+           {{-far, -far}, {far, far}},
+           {{far, far}, {far, far}},
+           {{-1, -1}, {1, 1}},
+           {{-far, -1}, {0, 1}},
+           {{5e8f - 300, -5e8f - 300}, {5e8f + 300, -5e8f + 300}},
+           {{6e8f - 300, 6e8f - 300}, {6e8f + 300, 6e8f + 300}},
+           {{4e8f, -6e8f}, {7e8f, 7e8f}},
+           {{1.5e9f - 300, -1.5e9f - 300}, {1.5e9f + 300, -1.5e9f + 300}},
+           {{-1e9f, -1e9f}, {1e9f, 1e9f}}}) {
     std::vector<Monster*> found;
     grid.Query(min, max, found);
     EXPECT_EQ(found, Brute(at, min, max)) << min.x << ", " << min.y;

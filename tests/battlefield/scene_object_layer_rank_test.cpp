@@ -38,8 +38,8 @@ class SceneObjectLayerRankTest : public TestWorld {
 // keys is ordering the heights (not-a-number as +infinity, the zeros as one height).
 TEST_F(SceneObjectLayerRankTest, KeysOrderLikeTheHeights) {
   const float inf = std::numeric_limits<float>::infinity();
-  const std::vector<float> heights = {30,   -5,    30,  std::nanf(""), 10,   -0.0f, 0.0f, -inf,
-                                      inf, -1e-30f, 1e30f, -3.5f,     -3.5f, 0.75f, -0.0f};
+  const std::vector<float> heights = {30,  -5,      30,    std::nanf(""), 10,    -0.0f, 0.0f, -inf,
+                                      inf, -1e-30f, 1e30f, -3.5f,         -3.5f, 0.75f, -0.0f};
   std::vector<GameObject*> items;
   for (size_t i = 0; i < heights.size(); ++i)
     items.push_back(At(("o" + std::to_string(i)).c_str(), heights[i]));
@@ -49,7 +49,8 @@ TEST_F(SceneObjectLayerRankTest, KeysOrderLikeTheHeights) {
   };
   for (GameObject* a : items)
     for (GameObject* b : items)
-      EXPECT_EQ(SceneObjectLayerRank::Key(*a) < SceneObjectLayerRank::Key(*b), height(a) < height(b))
+      EXPECT_EQ(SceneObjectLayerRank::Key(*a) < SceneObjectLayerRank::Key(*b),
+                height(a) < height(b))
           << a->name << " against " << b->name;
 }
 

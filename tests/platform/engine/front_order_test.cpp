@@ -58,7 +58,9 @@ class FrontOrderTest : public TestWorld {
 // batch leaves exactly the order of sorting and moving one by one, with sibling indices right.
 TEST_F(FrontOrderTest, RepeatedBatchesMatchASortAndMovesOneByOne) {
   std::mt19937 random(5);
-  auto draw = [&random](int range) { return std::uniform_int_distribution<int>(0, range - 1)(random); };
+  auto draw = [&random](int range) {
+    return std::uniform_int_distribution<int>(0, range - 1)(random);
+  };
   GameObject* layer = GameObject::Create("layer");
   GameObject* elsewhere = GameObject::Create("elsewhere");
   GameObject* stray = GameObject::Create("stray", elsewhere);
@@ -88,7 +90,8 @@ TEST_F(FrontOrderTest, RepeatedBatchesMatchASortAndMovesOneByOne) {
       units.erase(units.begin() + static_cast<std::ptrdiff_t>(at));
     }
     for (int k = draw(4); k > 0; --k) units.push_back({make(), static_cast<uint32_t>(draw(300))});
-    if (round % 4 == 2) pickups.insert(pickups.begin() + draw(static_cast<int>(pickups.size())), make());
+    if (round % 4 == 2)
+      pickups.insert(pickups.begin() + draw(static_cast<int>(pickups.size())), make());
     if (round % 5 == 3) {
       GameObject::Destroy(pickups.front());
       pickups.erase(pickups.begin());
@@ -121,11 +124,14 @@ TEST_F(FrontOrderTest, LeavesNoMarksBehindForOtherMoves) {
   FrontOrder order;
   // Twice the same item, so the batch takes the general way after the walk.
   Run(order, {{kids[0], 3}, {kids[1], 1}, {kids[0], 2}}, {kids[4]});
-  EXPECT_EQ(Children(*layer), (std::vector<GameObject*>{kids[4], kids[0], kids[1], kids[2], kids[3], kids[5]}));
+  EXPECT_EQ(Children(*layer),
+            (std::vector<GameObject*>{kids[4], kids[0], kids[1], kids[2], kids[3], kids[5]}));
   GameObject::MoveToFrontInTurn({kids[2], kids[3]});
-  EXPECT_EQ(Children(*layer), (std::vector<GameObject*>{kids[3], kids[2], kids[4], kids[0], kids[1], kids[5]}));
+  EXPECT_EQ(Children(*layer),
+            (std::vector<GameObject*>{kids[3], kids[2], kids[4], kids[0], kids[1], kids[5]}));
   Run(order, {{kids[5], 9}, {kids[1], 0}}, {});
-  EXPECT_EQ(Children(*layer), (std::vector<GameObject*>{kids[5], kids[1], kids[3], kids[2], kids[4], kids[0]}));
+  EXPECT_EQ(Children(*layer),
+            (std::vector<GameObject*>{kids[5], kids[1], kids[3], kids[2], kids[4], kids[0]}));
 }
 
 }  // namespace
