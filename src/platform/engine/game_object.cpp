@@ -458,9 +458,9 @@ void GameObject::MarkDestroyed() {
       c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
-    c->destroyed_ = true;
+    c->MarkItemDestroyed();
   }
-  destroyed_ = true;
+  MarkItemDestroyed();
   deferred_.reset();  // never built, so nothing of them to destroy
   auto children = builtChildren();
   for (auto& child : children) child->MarkDestroyed();

@@ -77,7 +77,7 @@ class SharedDeferredChildren {
 /// `GameObject::Create`; owned by its parent (or the world for roots), whose list holds the one
 /// owning pointer that handles to the object are made from.
 class GameObject : public SceneItem {
-  // First, so that they and `layer` share the word of `SceneItem`'s destroyed flag.
+  // First, so that they share the word of `SceneItem`'s slot and destroyed flag.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ : 1 = false;
@@ -96,10 +96,8 @@ class GameObject : public SceneItem {
   /// New active object under `parent` (a root of the world when null).
   static GameObject* Create(std::string name, GameObject* parent = nullptr);
 
-  /// A handle to this object; empty once it is destroyed and no longer held by the scene.
-  Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
-  /// The scene's hold on this object as a weak pointer, empty when nothing holds it.
-  std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
+  /// A handle to this object; empty once it is destroyed.
+  Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
   // Activity.
   bool activeSelf() const { return activeSelf_; }

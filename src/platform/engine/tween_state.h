@@ -19,12 +19,11 @@ struct FieldTween {
   Kind kind = Kind::None;
   bool hasStart = false;  // the start value was read (on the first step past the delay)
   void* field = nullptr;  // a float, Vector2, the Vector3 scale (x and y) or a Color
-  std::weak_ptr<const void> ownerLife;
-  const SceneItem* owner = nullptr;
+  Ref<const SceneItem> owner;
   float start[4] = {};
   float to[4] = {};
 
-  bool OwnerAlive() const { return !ownerLife.expired() && !owner->IsDestroyed(); }
+  bool OwnerAlive() const { return owner.IsValid(); }
 };
 
 /// Writes the field's value at an eased fraction, reading its start value first if not yet read.
