@@ -459,6 +459,7 @@ void GameObject::MarkDestroyed() {
     }
     if (c->awoken_) c->OnDestroy();
     c->MarkItemDestroyed();
+    if (c->callbacks_ & (Component::kUpdate | Component::kLateUpdate)) world.updaterDestroyed_ = true;
   }
   MarkItemDestroyed();
   deferred_.reset();  // never built, so nothing of them to destroy

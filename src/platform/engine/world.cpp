@@ -80,6 +80,7 @@ void World::Clear() {
   batchDepth_ = 0;
   updaters_.clear();
   lateUpdaters_.clear();
+  updaterDestroyed_ = false;
   buriedObjects_.clear();
 }
 
@@ -217,8 +218,12 @@ void World::RunEndOfFrame() {
     for (const Ref<GameObject>& handle : queue)
       if (GameObject* o = handle.get()) GameObject::Destroy(o);
   }
-  Compact(updaters_);
-  Compact(lateUpdaters_);
+  // Most frames destroy no component that updates: then both lists are as they were.
+  if (updaterDestroyed_) {
+    updaterDestroyed_ = false;
+    Compact(updaters_);
+    Compact(lateUpdaters_);
+  }
   // Free memory last: nothing of this frame's call stacks points into it any more.
   buriedObjects_.clear();
 }

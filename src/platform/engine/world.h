@@ -86,6 +86,8 @@ class World {
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  /// A component with an update callback was destroyed since the lists were last compacted.
+  bool updaterDestroyed_ = false;
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;
