@@ -83,7 +83,7 @@ class SharedDeferredChildren {
 /// is a shared text, each list one pointer wide, the deferred children kept at the front of the
 /// child list's block, and no field leaves a hole.
 class GameObject : public SceneItem {
-  // First, so that they share the word of `SceneItem`'s slot and destroyed flag.
+  // First, so that they and `layer` share the word of `SceneItem`'s slot and destroyed flag.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ : 1 = false;
@@ -94,8 +94,8 @@ class GameObject : public SceneItem {
   bool hasCanvas_ : 1 = false;
 
  public:
-  /// Culling layer (0..31); a new child starts on its parent's layer.
-  int layer = 0;
+  /// Culling layer (0..31, read modulo 32); a new child starts on its parent's layer.
+  uint8_t layer = 0;
   SceneName name;
   RectTransform rect;
 

@@ -27,7 +27,7 @@ class SceneItem {
   SceneItem(const SceneItem& other);
   SceneItem& operator=(const SceneItem&) = delete;
   virtual ~SceneItem();
-  bool IsDestroyed() const { return destroyed_; }
+  bool IsDestroyed() const { return destroyed_ != 0; }
 
  protected:
   friend class World;
@@ -38,9 +38,9 @@ class SceneItem {
  private:
   template <class T>
   friend class Ref;
-  uint32_t slot_;
-  // After the slot, so that a derived class can place its first small fields beside it.
-  bool destroyed_ = false;
+  // One word, so that a derived class can place its first small fields right after it.
+  uint32_t slot_ : 31;
+  uint32_t destroyed_ : 1 = 0;
 };
 
 /// A handle to a scene object or component that reads as empty once its target is destroyed.

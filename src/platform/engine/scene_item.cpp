@@ -79,7 +79,7 @@ SceneItem::~SceneItem() { GiveBackSlot(slot_); }
 
 void SceneItem::MarkItemDestroyed() {
   if (destroyed_) return;
-  destroyed_ = true;
+  destroyed_ = 1;
   table.generations[slot_] |= 1;
 }
 
