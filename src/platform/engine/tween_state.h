@@ -20,6 +20,9 @@ struct FieldTween {
   bool hasStart = false;  // the start value was read (on the first step past the delay)
   void* field = nullptr;  // a float, Vector2, the Vector3 scale (x and y) or a Color
   Ref<const SceneItem> owner;
+  /// The owner is what the tween is bound to, whose life every step checks just before it
+  /// writes, so the write needs no second check.
+  bool ownerIsBound = false;
   float start[4] = {};
   float to[4] = {};
 
