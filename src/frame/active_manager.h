@@ -247,7 +247,8 @@ class ActiveRecordRun {
       for (; place < end; ++place) {
         const uint64_t word = place->word;
         if (word > Place::kNumberMask || place->task != task) break;
-        if (now - place->joinTime < 0) break;
+        // `now - joinTime < 0`, as the lane tests it, for every pair of floats.
+        if (place->joinTime > now) break;
         bool ranOther = true;
         try {
           ranOther = step(place->data);
