@@ -51,21 +51,21 @@ class MovingMonsters {
     return (static_cast<uint64_t>(records_[place].generation) << 32) | place;
   }
   /// The record a handle names, or null once its place was freed.
-  MovingMonster* Get(uint64_t handle) { return Records().Get(handle); }
+  MovingMonster* Get(uint64_t handle) {
+    return static_cast<uint32_t>(handle) < records_.size() ? Records().Get(handle) : nullptr;
+  }
 
   /// The records as they are now, for a runner's loop (kept in registers rather than read
-  /// again after every store): valid until code beyond the packed data runs.
+  /// again after every store): valid until code beyond the packed data runs. Places are never
+  /// taken away, so the place of any handle made by `Handle` is in range.
   struct View {
     MovingMonster* records;
-    uint32_t count;
     MovingMonster* Get(uint64_t handle) const {
-      const uint32_t place = static_cast<uint32_t>(handle);
-      if (place >= count) return nullptr;
-      MovingMonster& record = records[place];
+      MovingMonster& record = records[static_cast<uint32_t>(handle)];
       return record.generation == static_cast<uint32_t>(handle >> 32) ? &record : nullptr;
     }
   };
-  View Records() { return {records_.data(), static_cast<uint32_t>(records_.size())}; }
+  View Records() { return {records_.data()}; }
 
   /// Names `hero` in the record (an empty handle: none), letting go of the one named before.
   void SetHero(MovingMonster& record, const engine::Ref<Unit>& hero);
