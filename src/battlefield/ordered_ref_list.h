@@ -56,6 +56,9 @@ class OrderedRefList {
   };
 
   OrderedRefList() = default;
+  // Its items keep their places in it, so a copy could not share them.
+  OrderedRefList(const OrderedRefList&) = delete;
+  OrderedRefList& operator=(const OrderedRefList&) = delete;
   OrderedRefList& operator=(std::initializer_list<engine::Ref<T>> items) {
     clear();
     for (const engine::Ref<T>& item : items) push_back(item);
