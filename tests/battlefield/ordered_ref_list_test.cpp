@@ -2,32 +2,33 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <vector>
+
+#include "platform/engine/game_object.h"
+#include "support/test_world.h"
 
 namespace {
 
 using dispeller::OrderedListPlace;
 using dispeller::OrderedRefList;
+using engine::GameObject;
 
 // An item that keeps its place in the list, as the battlefield's monsters do.
-class Item : public engine::SceneItem {
+class Item : public engine::Component {
  public:
-  explicit Item(int id) : id(id) {}
   uint32_t& OrderedListPlaceOf() { return place; }
-  void MarkDestroyed() { destroyed_ = true; }
-  int id;
+  int id = 0;
   uint32_t place = OrderedListPlace::kNone;
 };
 
-struct Items {
-  std::vector<std::shared_ptr<Item>> owned;
-  Item* Make(int id) { return owned.emplace_back(std::make_shared<Item>(id)).get(); }
-  engine::Ref<Item> RefOf(Item* item) {
-    for (auto& p : owned)
-      if (p.get() == item) return engine::Ref<Item>(p);
-    return {};
+class OrderedRefListTest : public TestWorld {
+ protected:
+  Item* Make(int id) {
+    auto* item = GameObject::Create("item")->AddComponent<Item>();
+    item->id = id;
+    return item;
   }
+  static engine::Ref<Item> RefOf(Item* item) { return item->RefAs<Item>(); }
 };
 
 std::vector<int> Ids(const OrderedRefList<Item>& list) {
@@ -38,21 +39,20 @@ std::vector<int> Ids(const OrderedRefList<Item>& list) {
 
 // Removals leave holes that iteration skips; adding past half holes squeezes them out, and
 // every survivor is still found, removed and re-added at its new place.
-TEST(OrderedRefList, KeepsTheOrderThroughRemovalsAndSqueezes) {
-  Items items;
+TEST_F(OrderedRefListTest, KeepsTheOrderThroughRemovalsAndSqueezes) {
   OrderedRefList<Item> list;
   std::vector<Item*> made;
-  for (int i = 0; i < 10; ++i) list.push_back(items.RefOf(made.emplace_back(items.Make(i))));
+  for (int i = 0; i < 10; ++i) list.push_back(RefOf(made.emplace_back(Make(i))));
   for (int i : {0, 2, 3, 5, 6, 8}) list.Remove(made[i]);
   list.Remove(made[2]);  // twice: ignored
   EXPECT_EQ(Ids(list), (std::vector<int>{1, 4, 7, 9}));
   EXPECT_EQ(list.size(), 4u);
 
-  list.push_back(items.RefOf(items.Make(10)));  // 6 holes of 10 slots: squeezed first
+  list.push_back(RefOf(Make(10)));  // 6 holes of 10 slots: squeezed first
   EXPECT_EQ(Ids(list), (std::vector<int>{1, 4, 7, 9, 10}));
   for (int i = 0; i < 10; ++i) EXPECT_EQ(list.Contains(made[i]), i % 3 == 1 || i == 9) << i;
 
-  list.push_back(items.RefOf(made[4]));  // held already: moves to the end
+  list.push_back(RefOf(made[4]));  // held already: moves to the end
   list.Remove(made[7]);
   EXPECT_EQ(Ids(list), (std::vector<int>{1, 9, 10, 4}));
   EXPECT_EQ(list[1].get(), made[9]);  // squeezes, so the places move again
@@ -63,20 +63,19 @@ TEST(OrderedRefList, KeepsTheOrderThroughRemovalsAndSqueezes) {
   list.clear();
   EXPECT_TRUE(list.empty());
   EXPECT_FALSE(list.Contains(made[1]));
-  list.push_back(items.RefOf(made[1]));
+  list.push_back(RefOf(made[1]));
   EXPECT_EQ(Ids(list), (std::vector<int>{1}));
 }
 
 // An item destroyed while held reads as empty, so a squeeze cannot tell it its new place: it
 // is still found by its address and removed.
-TEST(OrderedRefList, FindsAnItemDestroyedWhileHeldAfterASqueeze) {
-  Items items;
+TEST_F(OrderedRefListTest, FindsAnItemDestroyedWhileHeldAfterASqueeze) {
   OrderedRefList<Item> list;
-  Item* first = items.Make(0);
-  Item* doomed = items.Make(1);
-  list.push_back(items.RefOf(first));
-  list.push_back(items.RefOf(doomed));
-  doomed->MarkDestroyed();
+  Item* first = Make(0);
+  Item* doomed = Make(1);
+  list.push_back(RefOf(first));
+  list.push_back(RefOf(doomed));
+  GameObject::Destroy(doomed->gameObject());  // its memory stays to the frame's end
   list.Remove(first);
   list.Compact();  // `doomed` moves from place 1 to 0 without being told
   EXPECT_TRUE(list.Contains(doomed));
