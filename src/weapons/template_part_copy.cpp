@@ -31,7 +31,7 @@ engine::GameObject* CopyTemplatePart(const std::string& templatePath,
   std::vector<const std::string*> names;
   const engine::GameObject* object = &part;
   while (object && object != &root) {
-    names.push_back(&object->name);
+    names.push_back(&object->name.str());
     object = object->parent();
   }
   if (object != &root || names.empty()) {

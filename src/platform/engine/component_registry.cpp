@@ -308,7 +308,7 @@ struct NodePlan {
   bool fromTemplate = false;
   std::string templatePath;
   bool named = false;
-  std::string name;
+  SceneName name;
   std::optional<int> layer;
   std::vector<RectEdit> rect;
   std::vector<ComponentStep> components;
@@ -420,7 +420,7 @@ bool ComponentsApplyAlone(const NodePlan& plan) {
 // Fills `out` with the names of the subtree at `plan`; false when a part of it cannot wait.
 bool SubtreeCanWait(const NodePlan& plan, std::vector<std::string>& out) {
   if (!plan.usable || plan.fromTemplate || !ComponentsApplyAlone(plan)) return false;
-  out.push_back(plan.named ? plan.name : std::string("GameObject"));
+  out.push_back(plan.named ? plan.name.str() : std::string("GameObject"));
   if (plan.children)
     for (const json& child : *plan.children)
       if (!SubtreeCanWait(PlanOf(child), out)) return false;
@@ -639,13 +639,13 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
   if (plan.fromTemplate) {
     object = Instantiate(plan.templatePath, parent);
     if (!object) {
-      ctx.Error(plan.named ? plan.name : plan.templatePath, "template",
+      ctx.Error(plan.named ? plan.name.str() : plan.templatePath, "template",
                 "cannot instantiate \"" + plan.templatePath + "\"");
       return nullptr;
     }
     if (plan.named) object->name = plan.name;
   } else {
-    object = GameObject::Create(plan.named ? plan.name : std::string("GameObject"), parent);
+    object = GameObject::Create(plan.named ? plan.name : SceneName("GameObject"), parent);
     if (!object) return nullptr;
   }
   if (plan.layer) object->layer = *plan.layer;

@@ -9,12 +9,12 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string objectName, bool active)
+GameObject::GameObject(SceneName objectName, bool active)
     : activeSelf_(active), activeInHierarchy_(active), name(std::move(objectName)) {}
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name, GameObject* parent) {
+GameObject* GameObject::Create(SceneName name, GameObject* parent) {
   auto object = std::make_shared<GameObject>(std::move(name));
   GameObject* raw = object.get();
   if (parent) {
@@ -83,7 +83,7 @@ void GameObject::RefreshActive(bool parentActive) {
     }
   }
   // After this object's own components, as when the children were there from the start.
-  if (activeInHierarchy_ && deferred_ && deferred_->WakesWithParent()) BuildDeferredChildren();
+  if (activeInHierarchy_ && deferred() && deferred()->WakesWithParent()) BuildDeferredChildren();
   if (!changed) {
     // No callback ran here and none runs below (the children keep their state too), so the
     // list stays as it is and needs no copy: re-parenting a large subtree stays cheap.
@@ -100,20 +100,23 @@ void GameObject::RefreshActive(bool parentActive) {
 
 void GameObject::BuildDeferredNow() const {
   // Taken first: building adds children, which must not build again.
-  SharedDeferredChildren deferred = std::move(deferred_);
+  SharedDeferredChildren waiting = std::move(*children_.head());
   if (IsDestroyed()) return;
   GameObject& self = *const_cast<GameObject*>(this);
-  deferred->Build(self);
+  waiting->Build(self);
   if (DeferredChildrenBuilt) DeferredChildrenBuilt(self);
 }
 
 void GameObject::CloseHoles() const {
   holes_ = false;
+  // Read once: the list's count sits in its block, which the stores below could alias.
+  std::shared_ptr<GameObject>* const children = children_.data();
+  const size_t count = children_.size();
   size_t kept = 0;
-  for (size_t i = 0; i < children_.size(); ++i) {
-    if (!children_[i]) continue;
-    children_[i]->siblingHint_ = static_cast<uint32_t>(kept);
-    if (kept != i) children_[kept] = std::move(children_[i]);
+  for (size_t i = 0; i < count; ++i) {
+    if (!children[i]) continue;
+    children[i]->siblingHint_ = static_cast<uint32_t>(kept);
+    if (kept != i) children[kept] = std::move(children[i]);
     ++kept;
   }
   children_.resize(kept);
@@ -373,7 +376,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
 }
 
 GameObject* GameObject::FindChild(std::string_view childName) const {
-  if (deferred_ && deferred_->Holds(childName, false)) BuildDeferredChildren();
+  if (deferred() && deferred()->Holds(childName, false)) BuildDeferredChildren();
   for (auto& c : builtChildren())
     if (c->name == childName) return c.get();
   return nullptr;
@@ -391,7 +394,7 @@ GameObject* GameObject::FindPath(std::string_view path) const {
 }
 
 GameObject* GameObject::FindDeep(std::string_view childName) const {
-  if (deferred_ && deferred_->Holds(childName, true)) BuildDeferredChildren();
+  if (deferred() && deferred()->Holds(childName, true)) BuildDeferredChildren();
   for (auto& c : builtChildren()) {
     if (c->name == childName) return c.get();
     if (GameObject* found = c->FindDeep(childName)) return found;
@@ -400,7 +403,7 @@ GameObject* GameObject::FindDeep(std::string_view childName) const {
 }
 
 std::string GameObject::PathName() const {
-  return parent_ ? parent_->PathName() + "/" + name : name;
+  return parent_ ? parent_->PathName() + "/" + name : name.str();
 }
 
 Component* GameObject::AddComponentInstance(std::shared_ptr<Component> component) {
@@ -461,7 +464,7 @@ void GameObject::MarkDestroyed() {
     c->destroyed_ = true;
   }
   destroyed_ = true;
-  deferred_.reset();  // never built, so nothing of them to destroy
+  if (SharedDeferredChildren* waiting = children_.head()) waiting->reset();  // never built
   auto children = builtChildren();
   for (auto& child : children) child->MarkDestroyed();
 }

@@ -10,9 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/compact_list.h"
 #include "platform/engine/component.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/scene_name.h"
 
 namespace engine {
 
@@ -76,6 +78,10 @@ class SharedDeferredChildren {
 /// order within a canvas), components and a rectangle transform. Created through `World` or
 /// `GameObject::Create`; owned by its parent (or the world for roots), whose list holds the one
 /// owning pointer that handles to the object are made from.
+///
+/// Thousands of these live at once (three per monster), so the layout is kept tight: the name
+/// is a shared text, each list one pointer wide, the deferred children kept at the front of the
+/// child list's block, and no field leaves a hole.
 class GameObject : public SceneItem {
   // First, so that they and `layer` share the word of `SceneItem`'s destroyed flag.
   bool activeSelf_ = true;
@@ -90,11 +96,15 @@ class GameObject : public SceneItem {
  public:
   /// Culling layer (0..31); a new child starts on its parent's layer.
   int layer = 0;
-  std::string name;
+  SceneName name;
   RectTransform rect;
 
+  /// The children, with the deferred ones' description kept beside them.
+  using ChildList = CompactList<std::shared_ptr<GameObject>, SharedDeferredChildren>;
+  using ComponentList = CompactList<std::shared_ptr<Component>>;
+
   /// New active object under `parent` (a root of the world when null).
-  static GameObject* Create(std::string name, GameObject* parent = nullptr);
+  static GameObject* Create(SceneName name, GameObject* parent = nullptr);
 
   /// A handle to this object; empty once it is destroyed and no longer held by the scene.
   Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
@@ -108,13 +118,13 @@ class GameObject : public SceneItem {
 
   // Hierarchy.
   GameObject* parent() const { return parent_; }
-  const std::vector<std::shared_ptr<GameObject>>& children() const {
+  const ChildList& children() const {
     BuildDeferredChildren();
     return builtChildren();
   }
   /// The children built so far: deferred ones are inactive, so a walk that skips inactive
   /// objects (drawing, raycasts) sees the same through this without building them.
-  const std::vector<std::shared_ptr<GameObject>>& builtChildren() const {
+  const ChildList& builtChildren() const {
     if (holes_) CloseHoles();
     return children_;
   }
@@ -158,7 +168,7 @@ class GameObject : public SceneItem {
   /// The first `T` on this object or one of its ancestors, nearest first.
   template <class T>
   T* GetComponentInParent() const;
-  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
   /// Adds a component made elsewhere (the template loader does this).
   Component* AddComponentInstance(std::shared_ptr<Component> component);
   /// Makes room for this many children and components in one allocation each: the template
@@ -170,11 +180,13 @@ class GameObject : public SceneItem {
   /// Children to build on first need (the template loader gives them): each stays inactive in
   /// the hierarchy until built, and those active themselves are built as soon as this object
   /// becomes active, so that nothing but a look-up can tell.
-  void DeferChildren(SharedDeferredChildren deferred) { deferred_ = std::move(deferred); }
-  bool HasDeferredChildren() const { return static_cast<bool>(deferred_); }
+  void DeferChildren(SharedDeferredChildren deferred) {
+    if (deferred || children_.head()) children_.EnsureHead() = std::move(deferred);
+  }
+  bool HasDeferredChildren() const { return deferred() != nullptr; }
   /// Builds the deferred children now (every access to the full child list does this first).
   void BuildDeferredChildren() const {
-    if (deferred_) BuildDeferredNow();
+    if (deferred()) BuildDeferredNow();
   }
   /// Called with the parent each time deferred children have been built under it, so that
   /// state set on a subtree before they existed can be given to them too.
@@ -200,7 +212,7 @@ class GameObject : public SceneItem {
   static void DontDestroyOnLoad(GameObject* object);
   bool persistent() const { return persistent_; }
 
-  GameObject(std::string name, bool active = true);
+  GameObject(SceneName name, bool active = true);
   ~GameObject() override;
 
  private:
@@ -225,17 +237,21 @@ class GameObject : public SceneItem {
   std::shared_ptr<GameObject> shared_from_this() const;
 
   class Canvas* LastCanvas() const;
+  /// The children still to be built, if any.
+  const DeferredChildren* deferred() const {
+    const SharedDeferredChildren* held = children_.head();
+    return held ? held->get() : nullptr;
+  }
 
   GameObject* parent_ = nullptr;
-  mutable std::vector<std::shared_ptr<GameObject>> children_;
-  mutable SharedDeferredChildren deferred_;
+  mutable ChildList children_;
+  ComponentList components_;
   /// The index this object last took among its parent's children, where the search for it
   /// starts: a large parent's child is found in a few steps instead of a scan of them all.
   /// Four bytes, so it shares the word of `frontMove_`.
   uint32_t siblingHint_ = 0;
   /// Scratch of `MoveToFrontInTurn`: the index of the object's last move, -1 otherwise.
   int frontMove_ = -1;
-  std::vector<std::shared_ptr<Component>> components_;
 };
 
 namespace detail {
@@ -291,7 +307,7 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
   builtChildren();  // no empty places from here on
   // Deferred children are inactive: built only when the search reaches their place.
   for (size_t i = 0;; ++i) {
-    if (includeInactive && deferred_ && (i >= children_.size() || deferred_->FirstIndex() <= i))
+    if (includeInactive && deferred() && (i >= children_.size() || deferred()->FirstIndex() <= i))
       BuildDeferredChildren();
     if (i >= children_.size()) return nullptr;
     if (auto* t = children_[i]->template GetComponentInChildren<T>(includeInactive)) return t;
