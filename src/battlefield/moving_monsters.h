@@ -92,23 +92,28 @@ class CachedHero {
   explicit CachedHero(const MovingMonsters& table) : table_(table) {}
   /// The hero of `hero` (a record's `hero`), or null.
   Unit* Of(uint32_t hero) {
-    if (hero != id_) {
-      id_ = hero;
-      unit_ = table_.Hero(hero);
-      position_ = unit_ ? &unit_->gameObject()->rect.anchoredPosition : nullptr;
+    // `id_` names a hero only while `unit_` holds it, so a match is a hero found; a hero not
+    // found (or none named) is looked up again next time.
+    if (hero == id_) {
+      if (!unit_) __builtin_unreachable();
+      return unit_;
     }
+    unit_ = table_.Hero(hero);
+    id_ = unit_ ? hero : kNone;
+    if (unit_) position_ = &unit_->gameObject()->rect.anchoredPosition;
     return unit_;
   }
   /// Where the hero last given by `Of` stands (read through, never copied).
   const engine::Vector2& Position() const { return *position_; }
   void Forget() {
-    id_ = 0;
+    id_ = kNone;
     unit_ = nullptr;
   }
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;  // no record names this
   const MovingMonsters& table_;
-  uint32_t id_ = 0;
+  uint32_t id_ = kNone;
   Unit* unit_ = nullptr;
   const engine::Vector2* position_ = nullptr;
 };
