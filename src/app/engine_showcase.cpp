@@ -32,7 +32,7 @@ void EngineShowcase::Update() {
     const float angle = 2 * std::numbers::pi_v<float> * t / cameraPeriod;
     worldCamera->SetPosition({cameraRadius * std::cos(angle), cameraRadius * std::sin(angle)});
   }
-  if (fillImage) fillImage->fillAmount = 0.5f + 0.5f * std::sin(t * 1.5f);
+  if (fillImage) fillImage->SetFillAmount(0.5f + 0.5f * std::sin(t * 1.5f));
 }
 
 void RegisterEngineShowcase() {

@@ -30,8 +30,8 @@ engine::Text* CloneLabel(const engine::Text& prototype) {
   object->rect = source->rect;
   auto* label = object->AddComponent<engine::Text>();
   label->color = prototype.color;
-  label->raycastTarget = prototype.raycastTarget;
-  label->additive = prototype.additive;
+  label->SetRaycastTarget(prototype.raycastTarget());
+  label->SetAdditive(prototype.additive());
   label->text = prototype.text;
   label->fontSize = prototype.fontSize;
   label->bold = prototype.bold;

@@ -537,7 +537,7 @@ void Charactor::Attacked(engine::Component* item, float) {
 
   colorFunc.Remove();
   SetWhite(true);
-  if (image) image->tintColor = engine::Color::red();
+  if (image) image->SetTintColor(engine::Color::red());
   if (ActiveManager* scheduler = Scheduler()) {
     colorFunc = {scheduler, scheduler->JoinOneShot(
                                 [self = RefAs<Charactor>()] {
@@ -553,8 +553,8 @@ void Charactor::Attacked(engine::Component* item, float) {
 void Charactor::SetWhite(bool on) {
   engine::Image* picture = image.get();
   if (!picture) return;
-  picture->flatTint = on;
-  if (!on) picture->tintColor = engine::Color::white();
+  picture->SetFlatTint(on);
+  if (!on) picture->SetTintColor(engine::Color::white());
 }
 
 // ---- Death chain ----
@@ -623,7 +623,9 @@ void Charactor::Rebirth() {
   StopFades();
   if (engine::Image* picture = image.get()) {
     picture->color.a = 1;
-    picture->tintColor.a = 1;
+    engine::Color tint = picture->tintColor();
+    tint.a = 1;
+    picture->SetTintColor(tint);
   }
   if (engine::Image* under = shadow.get()) under->color.a = 1;
   if (MySceneManager* scene = MySceneManager::Instance()) scene->RemoveRebirthSign();

@@ -53,7 +53,7 @@ void Monster::Init() {
     image = icon->RefAs<engine::Image>();
     ImagePos = icon->gameObject()->rect.anchoredPosition;
     // The picture's own tint, starting off.
-    icon->flatTint = false;
+    icon->SetFlatTint(false);
   }
   if (auto* animator = object->GetComponentInChildren<engine::SpriteAnimator>(true))
     animator_ = animator->RefAs<engine::SpriteAnimator>();
@@ -377,8 +377,8 @@ void Monster::OnDestroy() {
 
 void Monster::SetWhite(bool on, engine::Color color) {
   if (engine::Image* picture = image.get()) {
-    picture->flatTint = on;
-    picture->tintColor = color;
+    picture->SetFlatTint(on);
+    picture->SetTintColor(color);
   }
 }
 

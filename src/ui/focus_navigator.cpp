@@ -72,8 +72,8 @@ void FocusNavigator::Awake() {
   frame->rect.pivot = {0, 0};
   auto* image = frame->AddComponent<engine::Image>();
   image->SetSprite("UI/Common/focus");
-  image->type = engine::ImageType::Sliced;
-  image->raycastTarget = false;
+  image->SetType(engine::ImageType::Sliced);
+  image->SetRaycastTarget(false);
   frame->SetActive(false);
   frame_ = frame->ref();
 }

@@ -60,7 +60,7 @@ void GamingView::Update() {
   if (auto* t = Txt_Coin.get()) t->text = std::to_string(Statistics::Instance().Gold);
   if (engine::GameObject* bar = ExpBar.get(); bar && bar->childCount() > 0)
     if (auto* fill = bar->GetChild(0)->GetComponent<engine::Image>())
-      fill->fillAmount = ExpBarFill(hero.CurLevelExp(), hero.CurLevelExpAll());
+      fill->SetFillAmount(ExpBarFill(hero.CurLevelExp(), hero.CurLevelExpAll()));
 
   if (!CanPauseByItself()) return;
   const bool pauseKey = engine::Input::TakeKeyDown(kPauseKey) ||

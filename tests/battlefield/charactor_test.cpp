@@ -182,7 +182,7 @@ TEST_F(CharactorTest, CreationReadsTheTablesAndStandsFacingLeft) {
   ASSERT_TRUE(hero->image && hero->shadow && hero->LevelUpPart && hero->healthBar);
   EXPECT_EQ(hero->image->gameObject()->rect.sizeDelta, (Vector2{140, 140}));
   EXPECT_EQ(hero->shadow->gameObject()->rect.anchoredPosition, (Vector2{0, 50}));
-  EXPECT_FALSE(hero->image->flatTint);
+  EXPECT_FALSE(hero->image->flatTint());
   EXPECT_TRUE(hero->standFunc.IsValid());
   for (const ActiveHandle* routine : {&hero->expFunc, &hero->dropItemFunc, &hero->chestFunc})
     ASSERT_NE(routine->Get(), nullptr);
@@ -260,14 +260,14 @@ TEST_F(CharactorTest, OnlyMonstersHurtAndNotWhileDead) {
 TEST_F(CharactorTest, HitFlashesRedBrieflyAndTheHurtSoundNeverOverlaps) {
   Monster* monster = MakeMonster(5);
   Hit(monster);
-  EXPECT_TRUE(hero->image->flatTint);
-  EXPECT_EQ(hero->image->tintColor, engine::Color::red());
+  EXPECT_TRUE(hero->image->flatTint());
+  EXPECT_EQ(hero->image->tintColor(), engine::Color::red());
   Hit(monster);  // while the first hurt sound still plays
   EXPECT_EQ(audio.Plays("CharactorGetHurt"), 1);
 
   Advance(0.11f);
-  EXPECT_FALSE(hero->image->flatTint);
-  EXPECT_EQ(hero->image->tintColor, engine::Color::white());
+  EXPECT_FALSE(hero->image->flatTint());
+  EXPECT_EQ(hero->image->tintColor(), engine::Color::white());
   EXPECT_FALSE(hero->colorFunc.IsValid());
 
   Advance(0.5f);  // the clip (0.5 s) is over

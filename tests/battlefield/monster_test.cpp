@@ -359,14 +359,14 @@ TEST_F(MonsterTest, SurvivedHitFlashesWhitePushesAndThenChasesAgain) {
   monster->Attacked(skill, 20);
   EXPECT_EQ(monster->Props().HP(), 7);
   EXPECT_FALSE(monster->isDeadly);
-  EXPECT_TRUE(monster->image->flatTint);
-  EXPECT_EQ(monster->image->tintColor, engine::Color::white());
+  EXPECT_TRUE(monster->image->flatTint());
+  EXPECT_EQ(monster->image->tintColor(), engine::Color::white());
   EXPECT_TRUE(monster->monsterMove->AttackFunc.key().empty());  // chasing stops while pushed
 
   Steps(1);
   EXPECT_EQ(PositionOf(monster).x, 100);
   EXPECT_FLOAT_EQ(PositionOf(monster).y, 20);
-  EXPECT_FALSE(monster->image->flatTint);
+  EXPECT_FALSE(monster->image->flatTint());
   EXPECT_FALSE(monster->monsterMove->AttackFunc.key().empty());
   EXPECT_EQ(Statistics::Instance().KillMonster, 0);
 }
@@ -388,8 +388,8 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   monster->isBeFrozen = true;
   monster->BeFrozenAni();
   const engine::Color frost{0, 212 / 255.0f, 1, 1};
-  EXPECT_TRUE(monster->image->flatTint);
-  EXPECT_EQ(monster->image->tintColor, frost);
+  EXPECT_TRUE(monster->image->flatTint());
+  EXPECT_EQ(monster->image->tintColor(), frost);
   EXPECT_FLOAT_EQ(animator->speed, 0.2f);
 
   monster->Attacked(MakeSkill({60, 0}, 12), 0);
@@ -397,14 +397,14 @@ TEST_F(MonsterTest, FrozenMonsterKilledKeepsItsFrostLookUntilTheFrostEndsThenPla
   EXPECT_EQ(Statistics::Instance().KillMonster, 1);
   Steps(12);  // 3 s: no death effect while frozen
   ASSERT_TRUE(object.IsValid());
-  EXPECT_TRUE(monster->image->flatTint);
-  EXPECT_EQ(monster->image->tintColor, frost);
+  EXPECT_TRUE(monster->image->flatTint());
+  EXPECT_EQ(monster->image->tintColor(), frost);
   EXPECT_EQ(animator->speed, 0);
   EXPECT_FALSE(monster->gameObject()->FindChild("death")->activeSelf());
 
   monster->CancelFrozenAni();
   monster->isBeFrozen = false;
-  EXPECT_FALSE(monster->image->flatTint);
+  EXPECT_FALSE(monster->image->flatTint());
   EXPECT_TRUE(monster->gameObject()->FindChild("death")->activeSelf());
   Steps(7);
   EXPECT_FALSE(object.IsValid());
@@ -478,11 +478,11 @@ TEST_F(MonsterTest, FlyerHitFlashesButKeepsFlying) {
   Monster* monster = Spawn({0, 300}, Figures(10, 100, 10));
   monster->Fly({0, -1});
   monster->Attacked(MakeSkill({0, 200}, 3), 20);
-  EXPECT_TRUE(monster->image->flatTint);
+  EXPECT_TRUE(monster->image->flatTint());
   EXPECT_EQ(PositionOf(monster).y, 300);
   Steps(1);
   EXPECT_FLOAT_EQ(PositionOf(monster).y, 275);  // one flight step, no push
-  EXPECT_FALSE(monster->image->flatTint);
+  EXPECT_FALSE(monster->image->flatTint());
   Steps(12);
   EXPECT_FALSE(hits.empty());  // it flew through the hero
 }

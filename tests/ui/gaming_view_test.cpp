@@ -61,14 +61,14 @@ TEST_F(GamingViewTest, ShowsClockLevelGoldAndExperienceEveryFrame) {
   EXPECT_EQ(hud->Txt_Time->text, "01 : 05");
   EXPECT_EQ(hud->Txt_Level->text, "3");
   EXPECT_EQ(hud->Txt_Coin->text, "42");
-  EXPECT_NEAR(fill->fillAmount, static_cast<float>(span / 4) / static_cast<float>(span), 1e-6f);
+  EXPECT_NEAR(fill->fillAmount(), static_cast<float>(span / 4) / static_cast<float>(span), 1e-6f);
 
   // Past the end of the experience curve the level has no span: the bar stays full.
   hero.Level = 100000;
   ASSERT_EQ(hero.CurLevelExpAll(), 0);
   Statistics::Instance().Gold = 43;
   Steps(1);
-  EXPECT_FLOAT_EQ(fill->fillAmount, 1);
+  EXPECT_FLOAT_EQ(fill->fillAmount(), 1);
   EXPECT_EQ(hud->Txt_Coin->text, "43");
 
   struct Case {

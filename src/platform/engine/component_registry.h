@@ -69,6 +69,71 @@ bool ReadValue(const nlohmann::json& j, Rect& out);
 /// "#RRGGBB" or "#RRGGBBAA".
 bool ParseHtmlColor(const std::string& text, Color& out);
 
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {};
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {};
+
+namespace detail {
+/// Resolves `path` below the template root once the tree exists and hands `store` the reference
+/// to the object, or to its component of the reference's type; an error line when there is none.
+template <class M>
+void DeferRef(std::string path, BindContext& ctx, const std::string& field,
+              std::function<void(M)> store) {
+  ctx.Defer([store = std::move(store), path = std::move(path), &ctx, field] {
+    GameObject* target = ctx.ResolvePath(path);
+    if (!target) {
+      ctx.Error(path, field, "no object at this path");
+      return;
+    }
+    using Target = std::remove_pointer_t<decltype(std::declval<M>().get())>;
+    if constexpr (std::is_same_v<Target, GameObject>) {
+      store(target->ref());
+    } else {
+      Target* component = target->GetComponent<Target>();
+      if (!component) {
+        ctx.Error(path, field, "the object has no component of the field's type");
+        return;
+      }
+      store(component->template RefAs<Target>());
+    }
+  });
+}
+
+template <class M>
+bool Assign(M& member, const nlohmann::json& j, BindContext& ctx, const std::string& field) {
+  if constexpr (std::is_same_v<M, std::shared_ptr<Sprite>>) {
+    if (j.is_null()) { member.reset(); return true; }
+    if (!j.is_string()) return false;
+    member = Resources::LoadSprite(j.get<std::string>());
+    return true;
+  } else if constexpr (std::is_same_v<M, std::shared_ptr<AudioClip>>) {
+    if (!j.is_string()) return false;
+    member = Resources::LoadAudio(j.get<std::string>());
+    return true;
+  } else if constexpr (IsRef<M>::value) {
+    if (j.is_null()) { member.Reset(); return true; }
+    if (!j.is_string()) return false;
+    M* slot = &member;
+    DeferRef<M>(j.get<std::string>(), ctx, field, [slot](M ref) { *slot = std::move(ref); });
+    return true;
+  } else if constexpr (IsVector<M>::value) {
+    if (!j.is_array()) return false;
+    member.clear();
+    member.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i)
+      if (!Assign(member[i], j[i], ctx, field)) return false;
+    return true;
+  } else {
+    return ReadValue(j, member);
+  }
+}
+}  // namespace detail
+
 /// Maps the type names used in templates ("Image", "Button", "MainView") to classes and binds
 /// their fields by name. Types register once at start-up (engine types through
 /// RegisterEngineComponents, game types by their subsystems).
@@ -96,6 +161,32 @@ class ComponentRegistry {
     /// resource path; references to objects and components take a path below the template root.
     template <class M, class Base>
     Builder& Field(const std::string& name, M Base::*member);
+    /// Binds a value written through a setter (a field kept in shared storage); the JSON value
+    /// kind follows the setter's parameter, as for `Field`.
+    template <class V, class Base>
+    Builder& Field(const std::string& name, void (Base::*setter)(V)) {
+      static_assert(std::is_base_of_v<Base, T>);
+      using Value = std::remove_cvref_t<V>;
+      info_.fields[name] = [setter, name](Component& c, const nlohmann::json& j, BindContext& ctx) {
+        if constexpr (IsRef<Value>::value) {
+          if (j.is_null()) {
+            (static_cast<T&>(c).*setter)(Value());
+            return true;
+          }
+          if (!j.is_string()) return false;
+          T* component = &static_cast<T&>(c);
+          detail::DeferRef<Value>(j.get<std::string>(), ctx, name,
+                                  [component, setter](Value ref) { (component->*setter)(ref); });
+          return true;
+        } else {
+          Value value{};
+          if (!detail::Assign(value, j, ctx, name)) return false;
+          (static_cast<T&>(c).*setter)(std::move(value));
+          return true;
+        }
+      };
+      return *this;
+    }
     /// Binds a number that must lie in [min, max]; a value outside is refused as malformed (the
     /// default stays), so a damaged layout cannot ask for a huge font or particle count.
     template <class M, class Base>
@@ -111,7 +202,24 @@ class ComponentRegistry {
     }
     /// Binds an enumeration from its value names.
     template <class E, class Base>
+      requires(!std::is_function_v<E>)
     Builder& Enum(const std::string& name, E Base::*member, std::vector<std::pair<std::string, E>> names);
+    /// The same through a setter.
+    template <class E, class Base>
+    Builder& Enum(const std::string& name, void (Base::*setter)(E),
+                  std::vector<std::pair<std::string, E>> names) {
+      static_assert(std::is_base_of_v<Base, T>);
+      info_.fields[name] = [setter, names](Component& c, const nlohmann::json& j, BindContext&) {
+        if (!j.is_string()) return false;
+        for (auto& [text, value] : names)
+          if (text == j.get<std::string>()) {
+            (static_cast<T&>(c).*setter)(value);
+            return true;
+          }
+        return false;
+      };
+      return *this;
+    }
     /// Binds a field with custom code.
     Builder& Custom(const std::string& name,
                     std::function<bool(T&, const nlohmann::json&, BindContext&)> set) {
@@ -164,64 +272,6 @@ class ComponentRegistry {
 };
 
 template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
-template <class T>
-struct IsVector : std::false_type {};
-template <class T>
-struct IsVector<std::vector<T>> : std::true_type {};
-
-namespace detail {
-template <class M>
-bool Assign(M& member, const nlohmann::json& j, BindContext& ctx, const std::string& field) {
-  if constexpr (std::is_same_v<M, std::shared_ptr<Sprite>>) {
-    if (j.is_null()) { member.reset(); return true; }
-    if (!j.is_string()) return false;
-    member = Resources::LoadSprite(j.get<std::string>());
-    return true;
-  } else if constexpr (std::is_same_v<M, std::shared_ptr<AudioClip>>) {
-    if (!j.is_string()) return false;
-    member = Resources::LoadAudio(j.get<std::string>());
-    return true;
-  } else if constexpr (IsRef<M>::value) {
-    if (j.is_null()) { member.Reset(); return true; }
-    if (!j.is_string()) return false;
-    std::string path = j.get<std::string>();
-    M* slot = &member;
-    ctx.Defer([slot, path, &ctx, field] {
-      GameObject* target = ctx.ResolvePath(path);
-      if (!target) {
-        ctx.Error(path, field, "no object at this path");
-        return;
-      }
-      using Target = std::remove_pointer_t<decltype(std::declval<M>().get())>;
-      if constexpr (std::is_same_v<Target, GameObject>) {
-        *slot = target->ref();
-      } else {
-        Target* component = target->GetComponent<Target>();
-        if (!component) {
-          ctx.Error(path, field, "the object has no component of the field's type");
-          return;
-        }
-        *slot = component->template RefAs<Target>();
-      }
-    });
-    return true;
-  } else if constexpr (IsVector<M>::value) {
-    if (!j.is_array()) return false;
-    member.clear();
-    member.resize(j.size());
-    for (size_t i = 0; i < j.size(); ++i)
-      if (!Assign(member[i], j[i], ctx, field)) return false;
-    return true;
-  } else {
-    return ReadValue(j, member);
-  }
-}
-}  // namespace detail
-
-template <class T>
 template <class M, class Base>
 ComponentRegistry::Builder<T>& ComponentRegistry::Builder<T>::Field(const std::string& name,
                                                                    M Base::*member) {
@@ -234,6 +284,7 @@ ComponentRegistry::Builder<T>& ComponentRegistry::Builder<T>::Field(const std::s
 
 template <class T>
 template <class E, class Base>
+  requires(!std::is_function_v<E>)
 ComponentRegistry::Builder<T>& ComponentRegistry::Builder<T>::Enum(
     const std::string& name, E Base::*member, std::vector<std::pair<std::string, E>> names) {
   static_assert(std::is_base_of_v<Base, T>);

@@ -19,10 +19,10 @@ template <class T>
 ComponentRegistry::Builder<T> RegisterGraphic(const std::string& name) {
   auto b = ComponentRegistry::Register<T>(name);
   b.Field("color", &T::color)
-      .Field("raycastTarget", &T::raycastTarget)
-      .Field("flatTint", &T::flatTint)
-      .Field("tintColor", &T::tintColor)
-      .Field("additive", &T::additive);
+      .Field("raycastTarget", &T::SetRaycastTarget)
+      .Field("flatTint", &T::SetFlatTint)
+      .Field("tintColor", &T::SetTintColor)
+      .Field("additive", &T::SetAdditive);
   return b;
 }
 
@@ -131,16 +131,16 @@ void RegisterEngineComponents() {
       .Field("followOffset", &Camera::followOffset);
   RegisterGraphic<Image>("Image")
       .Field("sprite", &Image::sprite)
-      .Enum("imageType", &Image::type,
+      .Enum("imageType", &Image::SetType,
             {{"Simple", ImageType::Simple}, {"Sliced", ImageType::Sliced}, {"Filled", ImageType::Filled}})
-      .Enum("fillMethod", &Image::fillMethod,
+      .Enum("fillMethod", &Image::SetFillMethod,
             {{"Horizontal", FillMethod::Horizontal},
              {"Vertical", FillMethod::Vertical},
              {"Radial360", FillMethod::Radial360}})
-      .Field("fillOrigin", &Image::fillOrigin)
-      .Field("fillAmount", &Image::fillAmount)
-      .Field("fillClockwise", &Image::fillClockwise)
-      .Field("preserveAspect", &Image::preserveAspect)
+      .Field("fillOrigin", &Image::SetFillOrigin)
+      .Field("fillAmount", &Image::SetFillAmount)
+      .Field("fillClockwise", &Image::SetFillClockwise)
+      .Field("preserveAspect", &Image::SetPreserveAspect)
       .InertWhileInactive();
   RegisterGraphic<RawImage>("RawImage")
       .Field("texture", &RawImage::texture)
@@ -209,8 +209,8 @@ void RegisterEngineComponents() {
       .InertWhileInactive();
   ComponentRegistry::Register<SpriteAnimator>("SpriteAnimator")
       .Custom("states", ReadAnimatorStates)
-      .Field("defaultState", &SpriteAnimator::defaultState)
-      .Field("target", &SpriteAnimator::target)
+      .Field("defaultState", &SpriteAnimator::SetDefaultState)
+      .Field("target", &SpriteAnimator::SetTarget)
       .Field("speed", &SpriteAnimator::speed)
       .InertWhileInactive();
   ComponentRegistry::Register<AudioSource>("AudioSource")

@@ -130,7 +130,7 @@ RaycastHit EventSystem::Raycast(Vector2 screenPoint) {
     Vector2 p = canvas->ScreenToCanvas(screenPoint);
     Graphic* top = nullptr;
     VisitGraphics(*canvas, [&](const GraphicVisit& v) {
-      if (!v.visible || !v.blocksRaycasts || !v.graphic->raycastTarget) return;
+      if (!v.visible || !v.blocksRaycasts || !v.graphic->raycastTarget()) return;
       if (v.clipped && !v.clip.Contains(p)) return;  // scrolled out of its viewport
       Vector2 local = v.toCanvas.Inverse().Apply(p);
       if (v.localRect.Contains(local) && v.graphic->Raycast(local)) top = v.graphic;

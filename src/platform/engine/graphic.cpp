@@ -33,8 +33,9 @@ void EmitBox(DrawContext& ctx, TextureId tex, float x0, float y0, float x1, floa
 }
 
 Color DrawColor(const Graphic& g, float alpha) {
-  Color c = g.flatTint ? g.tintColor : g.color;
-  c.a *= alpha * (g.flatTint ? g.color.a : 1.0f);
+  const bool flat = g.flatTint();
+  Color c = flat ? g.tintColor() : g.color;
+  c.a *= alpha * (flat ? g.color.a : 1.0f);
   return c;
 }
 
@@ -61,12 +62,13 @@ void Image::SetNativeSize() {
 void Image::Draw(DrawContext& ctx) {
   Color c = DrawColor(*this, ctx.alpha);
   if (c.a <= 0.001f) return;
+  const GraphicSettings& fill = settings();
   const Sprite* s = sprite && sprite->IsValid() ? sprite.get() : nullptr;
   TextureId tex = s ? s->texture : 0;
   UvBox uv = SpriteUv(s);
   Rect r = ctx.localRect;
 
-  if (preserveAspect && s && s->region.width > 0 && s->region.height > 0) {
+  if (fill.preserveAspect && s && s->region.width > 0 && s->region.height > 0) {
     float aspect = s->region.width / s->region.height;
     if (r.width / r.height > aspect) {
       float w = r.height * aspect;
@@ -79,7 +81,7 @@ void Image::Draw(DrawContext& ctx) {
     }
   }
 
-  if (type == ImageType::Sliced && s && s->HasBorder()) {
+  if (fill.type == ImageType::Sliced && s && s->HasBorder()) {
     // Nine-slice: corners keep their pixel size, edges and centre stretch.
     float xs[4] = {r.x, r.x + s->borderLeft, r.x + r.width - s->borderRight, r.x + r.width};
     float ys[4] = {r.y, r.y + s->borderBottom, r.y + r.height - s->borderTop, r.y + r.height};
@@ -94,44 +96,44 @@ void Image::Draw(DrawContext& ctx) {
     for (int yi = 0; yi < 3; ++yi)
       for (int xi = 0; xi < 3; ++xi)
         EmitBox(ctx, tex, xs[xi], ys[yi], xs[xi + 1], ys[yi + 1],
-                {us[xi], vs[yi + 1], us[xi + 1], vs[yi]}, c, additive, flatTint);
+                {us[xi], vs[yi + 1], us[xi + 1], vs[yi]}, c, additive(), flatTint());
     return;
   }
 
-  if (type != ImageType::Filled || fillAmount >= 1.0f) {
-    EmitBox(ctx, tex, r.x, r.y, r.x + r.width, r.y + r.height, uv, c, additive, flatTint);
+  if (fill.type != ImageType::Filled || fill.fillAmount >= 1.0f) {
+    EmitBox(ctx, tex, r.x, r.y, r.x + r.width, r.y + r.height, uv, c, additive(), flatTint());
     return;
   }
-  float amount = Clamp01(fillAmount);
+  float amount = Clamp01(fill.fillAmount);
   if (amount <= 0) return;
-  switch (fillMethod) {
+  switch (fill.fillMethod) {
     case FillMethod::Horizontal: {
       float w = r.width * amount;
       float du = (uv.u1 - uv.u0) * amount;
-      if (fillOrigin == 1)
+      if (fill.fillOrigin == 1)
         EmitBox(ctx, tex, r.x + r.width - w, r.y, r.x + r.width, r.y + r.height,
-                {uv.u1 - du, uv.v0, uv.u1, uv.v1}, c, additive, flatTint);
+                {uv.u1 - du, uv.v0, uv.u1, uv.v1}, c, additive(), flatTint());
       else
         EmitBox(ctx, tex, r.x, r.y, r.x + w, r.y + r.height, {uv.u0, uv.v0, uv.u0 + du, uv.v1}, c,
-                additive, flatTint);
+                additive(), flatTint());
       break;
     }
     case FillMethod::Vertical: {
       float h = r.height * amount;
       float dv = (uv.v1 - uv.v0) * amount;
-      if (fillOrigin == 1)
+      if (fill.fillOrigin == 1)
         EmitBox(ctx, tex, r.x, r.y + r.height - h, r.x + r.width, r.y + r.height,
-                {uv.u0, uv.v0, uv.u1, uv.v0 + dv}, c, additive, flatTint);
+                {uv.u0, uv.v0, uv.u1, uv.v0 + dv}, c, additive(), flatTint());
       else
         EmitBox(ctx, tex, r.x, r.y, r.x + r.width, r.y + h, {uv.u0, uv.v1 - dv, uv.u1, uv.v1}, c,
-                additive, flatTint);
+                additive(), flatTint());
       break;
     }
     case FillMethod::Radial360: {
       // A fan from the centre, starting at the origin side, sweeping `amount` of a turn.
       const float kPi = 3.14159265358979f;
-      float start = (-0.5f + 0.5f * static_cast<float>(fillOrigin % 4)) * kPi;  // 0 = bottom
-      float sweep = amount * 2 * kPi * (fillClockwise ? -1.0f : 1.0f);
+      float start = (-0.5f + 0.5f * static_cast<float>(fill.fillOrigin % 4)) * kPi;  // 0 = bottom
+      float sweep = amount * 2 * kPi * (fill.fillClockwise ? -1.0f : 1.0f);
       int steps = std::max(2, static_cast<int>(std::ceil(amount * 48)));
       Vector2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
       auto uvOf = [&](Vector2 p) {
@@ -144,7 +146,7 @@ void Image::Draw(DrawContext& ctx) {
         Vector2 corners[4] = {ctx.toScreen.Apply(centre), ctx.toScreen.Apply(prev),
                               ctx.toScreen.Apply(next), ctx.toScreen.Apply(centre)};
         Vector2 uvs[4] = {uvOf(centre), uvOf(prev), uvOf(next), uvOf(centre)};
-        ctx.list->AddQuad(tex, corners, uvs, c, additive, flatTint);
+        ctx.list->AddQuad(tex, corners, uvs, c, additive(), flatTint());
         prev = next;
       }
       break;
@@ -185,7 +187,7 @@ void RawImage::Draw(DrawContext& ctx) {
       float y0 = r.y + (d - v0) / uvRect.height * r.height;
       float y1 = r.y + (e - v0) / uvRect.height * r.height;
       EmitBox(ctx, tex, x0, y0, x1, y1, {a - cu, 1.0f - (e - cv), b - cu, 1.0f - (d - cv)}, c,
-              additive, flatTint);
+              additive(), flatTint());
     }
   }
 }
@@ -233,7 +235,7 @@ void Text::Draw(DrawContext& ctx) {
       EmitBox(ctx, tt.texture, x + off.x, y + off.y, x + w + off.x, y + h + off.y, {}, oc, false,
               true);
   }
-  EmitBox(ctx, tt.texture, x, y, x + w, y + h, {}, c, additive, flatTint);
+  EmitBox(ctx, tt.texture, x, y, x + w, y + h, {}, c, additive(), flatTint());
 }
 
 }  // namespace engine

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/copy_on_write.h"
 #include "platform/engine/math.h"
 #include "platform/engine/render_device.h"
 #include "platform/engine/sprite.h"
@@ -11,20 +13,49 @@ namespace engine {
 
 struct DrawContext;
 
+enum class ImageType : uint8_t { Simple, Sliced, Filled };
+enum class FillMethod : uint8_t { Horizontal, Vertical, Radial360 };
+
+/// The settings of a graphic that its copies almost always share: how it blends and catches
+/// rays, the flat tint and, for an image, how it is filled. Held once per distinct value (see
+/// CopyOnWrite).
+struct GraphicSettings {
+  Color tintColor = Color::white();
+  /// Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 bottom, 1 top.
+  /// Radial360: 0 starts at the bottom, 1 right, 2 top, 3 left.
+  int fillOrigin = 0;
+  /// Portion shown when filled, 0..1.
+  float fillAmount = 1;
+  ImageType type = ImageType::Simple;
+  FillMethod fillMethod = FillMethod::Horizontal;
+  bool fillClockwise = true;
+  /// Keeps the sprite's proportions inside the rectangle.
+  bool preserveAspect = false;
+  bool raycastTarget = true;
+  bool flatTint = false;
+  bool additive = false;
+  uint8_t unused = 0;  // named, so that the byte-wise comparison never meets padding
+};
+static_assert(sizeof(GraphicSettings) == sizeof(Color) + 16);
+
 /// Something drawn in a canvas: a colour, whether it catches pointer rays, and a flat tint
 /// (the hit flash: the picture drawn in one colour keeping its shape).
 class Graphic : public Component {
  public:
-  // The flags after the colours, so that a derived graphic's small fields fill the space
-  // behind them.
   Color color = Color::white();
-  /// The colour of the flat tint.
-  Color tintColor = Color::white();
-  bool raycastTarget = true;
+
+  /// Whether pointer rays stop at it.
+  bool raycastTarget() const { return settings_->raycastTarget; }
+  void SetRaycastTarget(bool catches) { Change(&GraphicSettings::raycastTarget, catches); }
   /// When set, the picture is drawn in `tintColor` only, keeping its alpha.
-  bool flatTint = false;
+  bool flatTint() const { return settings_->flatTint; }
+  void SetFlatTint(bool flat) { Change(&GraphicSettings::flatTint, flat); }
   /// Additive blending (glows, sparks).
-  bool additive = false;
+  bool additive() const { return settings_->additive; }
+  void SetAdditive(bool add) { Change(&GraphicSettings::additive, add); }
+  /// The colour of the flat tint.
+  const Color& tintColor() const { return settings_->tintColor; }
+  void SetTintColor(const Color& tint) { Change(&GraphicSettings::tintColor, tint); }
 
   /// Emits this graphic's quads; `toScreen` maps this object's pivot space to screen pixels
   /// (origin top left), `alpha` is the product of the opacity groups above it.
@@ -32,26 +63,38 @@ class Graphic : public Component {
   Graphic* AsGraphic() override { return this; }
   /// Whether a point in this object's pivot space hits it.
   virtual bool Raycast(Vector2 localPoint) const;
-};
 
-enum class ImageType { Simple, Sliced, Filled };
-enum class FillMethod { Horizontal, Vertical, Radial360 };
+ protected:
+  const GraphicSettings& settings() const { return settings_.get(); }
+  template <class M>
+  void Change(M GraphicSettings::*member, const M& value) {
+    GraphicSettings changed = settings_.get();
+    changed.*member = value;
+    settings_.Set(changed);
+  }
+
+ private:
+  CopyOnWrite<GraphicSettings> settings_;
+};
 
 /// A sprite (or flat colour when none) stretched over the object's rectangle.
 class Image : public Graphic {
  public:
-  // The small fields first: they take the space behind the base's flags.
-  ImageType type = ImageType::Simple;
-  FillMethod fillMethod = FillMethod::Horizontal;
-  /// Horizontal: 0 fills from the left, 1 from the right. Vertical: 0 bottom, 1 top.
-  /// Radial360: 0 starts at the bottom, 1 right, 2 top, 3 left.
-  int fillOrigin = 0;
-  /// Portion shown when filled, 0..1.
-  float fillAmount = 1;
-  bool fillClockwise = true;
-  /// Keeps the sprite's proportions inside the rectangle.
-  bool preserveAspect = false;
   std::shared_ptr<Sprite> sprite;
+
+  ImageType type() const { return settings().type; }
+  void SetType(ImageType imageType) { Change(&GraphicSettings::type, imageType); }
+  FillMethod fillMethod() const { return settings().fillMethod; }
+  void SetFillMethod(FillMethod method) { Change(&GraphicSettings::fillMethod, method); }
+  /// See GraphicSettings.
+  int fillOrigin() const { return settings().fillOrigin; }
+  void SetFillOrigin(int origin) { Change(&GraphicSettings::fillOrigin, origin); }
+  float fillAmount() const { return settings().fillAmount; }
+  void SetFillAmount(float amount) { Change(&GraphicSettings::fillAmount, amount); }
+  bool fillClockwise() const { return settings().fillClockwise; }
+  void SetFillClockwise(bool clockwise) { Change(&GraphicSettings::fillClockwise, clockwise); }
+  bool preserveAspect() const { return settings().preserveAspect; }
+  void SetPreserveAspect(bool preserve) { Change(&GraphicSettings::preserveAspect, preserve); }
 
   /// Loads the sprite by resource path ("UI/Common/button").
   void SetSprite(const std::string& path);
@@ -96,7 +139,7 @@ class Text : public Graphic {
   bool outline = false;
   Color outlineColor{0, 0, 0, 0.8f};
 
-  Text() { raycastTarget = false; }
+  Text() { SetRaycastTarget(false); }
   void Awake() override { Localize(); }
   void Draw(DrawContext& context) override;
   /// Shows the text of `textKey` from now on.

@@ -208,8 +208,8 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     if (fadeOut) c.a *= 1 - f;
     // The graphic's own colour tints every particle; a flat tint replaces the colour, as on
     // images (the hit flash).
-    if (flatTint)
-      c = {tintColor.r, tintColor.g, tintColor.b, tintColor.a * c.a * color.a};
+    if (flatTint())
+      c = {tintColor().r, tintColor().g, tintColor().b, tintColor().a * c.a * color.a};
     else
       c = c * color;
     c.a *= ctx.alpha;
@@ -220,7 +220,7 @@ void ParticleSystem::Draw(DrawContext& ctx) {
     const Vector2 corners[4] = {
         ctx.toScreen.Apply({x - half, y + half}), ctx.toScreen.Apply({x + half, y + half}),
         ctx.toScreen.Apply({x + half, y - half}), ctx.toScreen.Apply({x - half, y - half})};
-    ctx.list->AddQuad(tex, corners, uvs, c, additive, flatTint);
+    ctx.list->AddQuad(tex, corners, uvs, c, additive(), flatTint());
   }
 }
 

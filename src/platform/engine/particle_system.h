@@ -70,7 +70,7 @@ class ParticleSystem : public Graphic {
   /// "UI/Common/circle").
   std::shared_ptr<Sprite> sprite;
 
-  ParticleSystem() { raycastTarget = false; }
+  ParticleSystem() { SetRaycastTarget(false); }
 
   /// Starts emitting from the beginning of a cycle; does nothing while already playing.
   /// The first burst appears at once.

@@ -38,18 +38,28 @@ void SpriteAnimator::AddState(const std::string& name, const std::vector<std::st
   AddState(std::move(state));
 }
 
-void SpriteAnimator::ShareStates(std::shared_ptr<StateList> states) {
-  if (!states_ || states_->empty()) {
-    states_ = std::move(states);
+void SpriteAnimator::SetDefaultState(std::string name) {
+  if (name != setup_->defaultState) setup_.Edit().defaultState = std::move(name);
+}
+
+void SpriteAnimator::SetTarget(Ref<Image> image) {
+  targetSet_ = image.IsValid();
+  image_ = targetSet_ ? std::move(image) : Ref<Image>();
+}
+
+void SpriteAnimator::ShareStates(std::shared_ptr<StateList> list) {
+  if (states().empty()) {
+    setup_.Edit().states = std::move(list);
     return;
   }
-  for (const SpriteAnimationState& state : *states) AddState(state);
+  for (const SpriteAnimationState& state : *list) AddState(state);
 }
 
 void SpriteAnimator::AddState(SpriteAnimationState state) {
-  if (!states_) states_ = std::make_shared<StateList>();
-  else if (states_.use_count() > 1) states_ = std::make_shared<StateList>(*states_);
-  StateList& list = *states_;
+  std::shared_ptr<StateList>& shared = setup_.Edit().states;
+  if (!shared) shared = std::make_shared<StateList>();
+  else if (shared.use_count() > 1) shared = std::make_shared<StateList>(*shared);
+  StateList& list = *shared;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].name == state.name) {
       list[i] = std::move(state);
@@ -105,11 +115,11 @@ bool SpriteAnimator::isFinished() const {
 }
 
 void SpriteAnimator::Awake() {
-  if (stateIndex_ < 0 && !defaultState.empty()) Play(defaultState);
+  if (stateIndex_ < 0 && !defaultState().empty()) Play(defaultState());
 }
 
 void SpriteAnimator::Advance() {
-  const SpriteAnimationState& state = (*states_)[stateIndex_];
+  const SpriteAnimationState& state = (*setup_->states)[stateIndex_];
   const double length = state.Length();
   if (loop_) {
     // Kept within one pass so long runs keep their precision; negative speeds play backwards.
@@ -119,7 +129,7 @@ void SpriteAnimator::Advance() {
   } else {
     time_ = std::clamp(time_, 0.0, length);
   }
-  const double number = (time_ + kSlack) * fps_;
+  const double number = (time_ + kSlack) * state.fps;
   if (number >= frameNumber_ && number < frameNumber_ + 1) return;  // the same frame
   // The state is the one whose timing was taken when its frame was last shown, and it has
   // frames (it steps), so only the frame and the hold change.
@@ -133,21 +143,28 @@ void SpriteAnimator::ShowFrame(bool force) {
 void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   const double length = s.Length();
   stepping_ = length > 0;
-  fps_ = s.fps;
   loop_ = s.loop;
   frameNumber_ = -std::numeric_limits<double>::infinity();
   holdFrom_ = holdUntil_ = 0;  // empty
   if (s.frames.empty()) return;
-  ShowFrameAt(s, Floor((time_ + kSlack) * fps_), length, force);
+  ShowFrameAt(s, Floor((time_ + kSlack) * s.fps), length, force);
+}
+
+inline Image* SpriteAnimator::TargetImage() {
+  if (Image* image = image_.get()) return image;
+  return FindOwnImage();
 }
 
 void SpriteAnimator::ShowFrameAt(const SpriteAnimationState& s, double number, double length,
                                  bool force) {
   const int count = static_cast<int>(s.frames.size());
   int index = static_cast<int>(number);
-  index = s.loop ? ((index % count) + count) % count : std::clamp(index, 0, count - 1);
+  if (s.loop)
+    index = index >= 0 ? index % count : ((index % count) + count) % count;
+  else
+    index = std::clamp(index, 0, count - 1);
   frameNumber_ = number;
-  Hold(length);
+  Hold(s, length);
   if (index == frame_ && !force) return;
   frame_ = index;
   const std::shared_ptr<Sprite>& sprite = s.frames[index];
@@ -155,13 +172,13 @@ void SpriteAnimator::ShowFrameAt(const SpriteAnimationState& s, double number, d
   if (Image* image = TargetImage()) image->sprite = sprite;
 }
 
-void SpriteAnimator::Hold(double length) {
-  if (!(fps_ > 0) || !(length > 0)) return;
+void SpriteAnimator::Hold(const SpriteAnimationState& s, double length) {
+  if (!(s.fps > 0) || !(length > 0)) return;
   // Exactly, the frame stays while frameNumber ≤ (t + slack) × fps < frameNumber + 1, and the
   // pass goes on while 0 ≤ t and t + slack < length (looping) or t ≤ length (not looping). Each
   // bound is monotonic in t, so the hold is one interval; the bounds below come within a few
   // units of rounding of the exact ones, and the margin keeps them inside.
-  const double fps = fps_;
+  const double fps = s.fps;
   const double margin = 1e-9 * (1 + length);
   const double frameStart = frameNumber_ / fps - kSlack;
   const double frameEnd = (frameNumber_ + 1) / fps - kSlack;
@@ -170,9 +187,10 @@ void SpriteAnimator::Hold(double length) {
   holdUntil_ = std::min(frameEnd, passEnd) - margin;
 }
 
-Image* SpriteAnimator::TargetImage() {
-  if (Image* image = target.get()) return image;
-  if (Image* image = image_.get()) return image;
+Image* SpriteAnimator::FindOwnImage() {
+  // The target is gone (or there was none): the object's own Image from now on.
+  targetSet_ = false;
+  image_.Reset();
   if (gameObject())
     if (Image* image = gameObject()->GetComponent<Image>()) image_ = image->RefAs<Image>();
   return image_.get();

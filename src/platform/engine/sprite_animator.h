@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/copy_on_write.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/time.h"
@@ -36,10 +37,13 @@ class SpriteAnimator : public Component {
   /// Holds the current frame while set, whatever `speed` is (the game pauses its battlefield
   /// this way, so a unit's own slower speed survives the pause).
   bool paused = false;
+
   /// State played when the animator wakes up, if no state was played before.
-  std::string defaultState;
+  const std::string& defaultState() const { return setup_->defaultState; }
+  void SetDefaultState(std::string name);
   /// The picture to animate; empty: the Image on the animator's own object.
-  Ref<Image> target;
+  Ref<Image> target() const { return targetSet_ ? image_ : Ref<Image>(); }
+  void SetTarget(Ref<Image> image);
 
   /// Adds a state (replacing one of the same name) from sprite resource paths
   /// ("character/dispeller/walk_1", ...).
@@ -49,9 +53,9 @@ class SpriteAnimator : public Component {
   /// The states as one list that other animators may hold too (every copy of a template
   /// shares its list); a later AddState copies it first. Only for an animator without states.
   using StateList = std::vector<SpriteAnimationState>;
-  void ShareStates(std::shared_ptr<StateList> states);
+  void ShareStates(std::shared_ptr<StateList> list);
   bool HasState(const std::string& name) const;
-  const StateList& states() const { return states_ ? *states_ : kNoStates; }
+  const StateList& states() const { return setup_->states ? *setup_->states : kNoStates; }
 
   /// Switches to a state from its first frame; does nothing when it is already playing, so a
   /// per-frame "play walking" call does not restart the walk. An unknown name logs an error and
@@ -88,12 +92,25 @@ class SpriteAnimator : public Component {
   /// Shows the frame of unwrapped frame number `number` (⌊(time + slack) × fps⌋) of the current
   /// state, which has frames and lasts `length`, and holds it.
   void ShowFrameAt(const SpriteAnimationState& state, double number, double length, bool force);
-  void Hold(double length);  // `length` of the current state
+  void Hold(const SpriteAnimationState& state, double length);  // the current state
+  /// The picture the frames go to: `image_` while it lives, else `FindOwnImage`.
   Image* TargetImage();
+  Image* FindOwnImage();
+
+  // What copies of one template share: the states and the default state's name.
+  struct Setup {
+    std::shared_ptr<StateList> states;  // null: none yet
+    std::string defaultState;
+  };
 
   static inline const StateList kNoStates{};
-  std::shared_ptr<StateList> states_;  // null: none yet
-  double time_ = 0;                    // seconds into the current pass of the state
+  bool loop_ = true;         // the current state loops
+  bool stepping_ = false;    // a state with frames and a positive length plays
+  bool targetSet_ = false;   // `image_` is the chosen target, not the object's own Image
+  CopyOnWrite<Setup> setup_;
+  // The picture the frames go to: the target, or the Image found on the animator's own object.
+  Ref<Image> image_;
+  double time_ = 0;  // seconds into the current pass of the state
   // The current state's timing, taken whenever its frame is shown: the frame only changes when
   // the unwrapped frame number ⌊(time + slack) × fps⌋ leaves `frameNumber_`.
   double frameNumber_ = -std::numeric_limits<double>::infinity();
@@ -102,12 +119,8 @@ class SpriteAnimator : public Component {
   // leaves them, and the full computation decides every time outside.
   double holdFrom_ = 0;
   double holdUntil_ = 0;
-  float fps_ = 0;
   int stateIndex_ = -1;
   int frame_ = -1;
-  bool loop_ = true;
-  bool stepping_ = false;  // a state with frames and a positive length plays
-  Ref<Image> image_;
 };
 
 }  // namespace engine

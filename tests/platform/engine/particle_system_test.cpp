@@ -55,7 +55,7 @@ TEST_F(ParticleSystemTest, BurstDrawsColouredQuadsThatMoveAndFade) {
   ps->startLifetime = 1;
   ps->loop = false;
   ps->startColor = Color(1, 0.5f, 0, 1);
-  ps->additive = true;
+  ps->SetAdditive(true);
   ps->Play();
   EXPECT_EQ(ps->particleCount(), 5);  // the burst appears at once
 
@@ -214,7 +214,7 @@ TEST_F(ParticleSystemTest, PlayOnAwakeFollowsActivationAndSeedRepeats) {
   EXPECT_EQ(ps->particleCount(), 3);
   ps->Play();  // already playing: no second burst
   EXPECT_EQ(ps->particleCount(), 3);
-  EXPECT_FALSE(ps->raycastTarget);
+  EXPECT_FALSE(ps->raycastTarget());
 }
 
 TEST_F(ParticleSystemTest, TemplateFields) {

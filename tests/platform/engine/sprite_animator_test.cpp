@@ -152,6 +152,28 @@ TEST_F(SpriteAnimatorTest, StartOffsetAndStateSwitches) {
   EXPECT_NE(capture.Errors()[0].find("\"fly\""), std::string::npos);
 }
 
+// A chosen target gets the frames while it lives; once it is destroyed the frames go to the
+// animator's own Image and the target reads as empty.
+TEST_F(SpriteAnimatorTest, FramesGoToTheTargetThenToTheOwnImage) {
+  SpriteAnimator* animator = MakeAnimator();
+  GameObject* other = GameObject::Create("icon");
+  Image* icon = other->AddComponent<Image>();
+  animator->SetTarget(icon->RefAs<Image>());
+  animator->Play("walk");
+  ASSERT_NE(icon->sprite, nullptr);
+  EXPECT_EQ(icon->sprite->name, "walk_0");
+  EXPECT_EQ(Shown(), "");
+  EXPECT_EQ(animator->target().get(), icon);
+
+  GameObject::Destroy(other);
+  animator->Play("die");
+  EXPECT_EQ(Shown(), "die_0");
+  EXPECT_EQ(animator->target().get(), nullptr);
+  animator->SetTarget(nullptr);
+  Frames(12);
+  EXPECT_EQ(Shown(), "die_2");
+}
+
 TEST_F(SpriteAnimatorTest, TemplateStatesLoadSpritesAndPlayTheDefault) {
   fs::path dir = fs::temp_directory_path() / ("dispeller-animator-" + std::to_string(::getpid()));
   for (const char* name : {"walk_1", "walk_2", "fly_1"}) {

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -78,7 +79,7 @@ TEST_F(TemplateTest, BuildsTreeBindsChildReferencesBeforeAwake) {
   EXPECT_FLOAT_EQ(panel->backdrop->color.a, 128.0f / 255.0f);
   GameObject* bar = root->FindPath("Fitter/HpBar");
   ASSERT_NE(bar, nullptr);
-  EXPECT_FLOAT_EQ(bar->GetComponent<Image>()->fillAmount, 0.25f);
+  EXPECT_FLOAT_EQ(bar->GetComponent<Image>()->fillAmount(), 0.25f);
   EXPECT_EQ(bar->rect.sizeDelta, Vector2(300, 40));
   EXPECT_EQ(root->FindChild("Fitter")->rect.anchorMin, Vector2(0.5f, 1));
 }
@@ -135,7 +136,7 @@ TEST_F(TemplateTest, RepeatedCopiesMatchReportEachTimeAndFollowARewrite) {
     auto* image = root->GetComponent<Image>();
     ASSERT_NE(image, nullptr);
     EXPECT_FALSE(image->enabled());
-    EXPECT_FLOAT_EQ(image->fillAmount, 0.5f);
+    EXPECT_FLOAT_EQ(image->fillAmount(), 0.5f);
     GameObject* glow = root->FindChild("Glow");
     ASSERT_NE(glow, nullptr);
     EXPECT_FALSE(glow->activeSelf());
@@ -152,7 +153,7 @@ TEST_F(TemplateTest, RepeatedCopiesMatchReportEachTimeAndFollowARewrite) {
 // Copies of one template share its animation states until one of them changes its own.
 TEST_F(TemplateTest, CopiedAnimatorsShareStatesUntilOneChangesThem) {
   Write("UI/Walker.json", R"({"name":"Walker","components":[{"type":"SpriteAnimator",
-    "states":[{"name":"walk","fps":4},{"name":"die","loop":false},{"name":"walk","fps":6}]}]})");
+    "defaultState":"walk","states":[{"name":"walk","fps":4},{"name":"die","loop":false},{"name":"walk","fps":6}]}]})");
   auto* first = Instantiate("UI/Walker")->GetComponent<SpriteAnimator>();
   auto* second = Instantiate("UI/Walker")->GetComponent<SpriteAnimator>();
   ASSERT_NE(first, nullptr);
@@ -164,6 +165,56 @@ TEST_F(TemplateTest, CopiedAnimatorsShareStatesUntilOneChangesThem) {
   EXPECT_FLOAT_EQ(first->states()[0].fps, 12.0f);
   EXPECT_FLOAT_EQ(second->states()[0].fps, 6.0f);
   EXPECT_FLOAT_EQ(Instantiate("UI/Walker")->GetComponent<SpriteAnimator>()->states()[0].fps, 6.0f);
+  second->SetDefaultState("die");
+  EXPECT_EQ(first->defaultState(), "walk");
+  EXPECT_EQ(second->defaultState(), "die");
+  EXPECT_EQ(Instantiate("UI/Walker")->GetComponent<SpriteAnimator>()->defaultState(), "walk");
+}
+
+// An image's tint and fill are shared by the template's copies: a change reaches only the copy
+// changed, never the others nor a new image, and the value written is the value read, bit for bit.
+TEST_F(TemplateTest, CopiedImagesShareSettingsUntilOneChangesThem) {
+  Write("UI/Bar.json", R"({"name":"Bar","components":[{"type":"Image","tintColor":"#FF0000",
+    "imageType":"Filled","fillMethod":"Vertical","fillAmount":0.25}]})");
+  auto* first = Instantiate("UI/Bar")->GetComponent<Image>();
+  auto* second = Instantiate("UI/Bar")->GetComponent<Image>();
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  first->SetFillAmount(0.5f);
+  first->SetTintColor(Color::white());
+  first->SetType(ImageType::Simple);
+  for (Image* unchanged : {second, Instantiate("UI/Bar")->GetComponent<Image>()}) {
+    EXPECT_FLOAT_EQ(unchanged->fillAmount(), 0.25f);
+    EXPECT_EQ(unchanged->tintColor(), Color::red());
+    EXPECT_EQ(unchanged->type(), ImageType::Filled);
+    EXPECT_EQ(unchanged->fillMethod(), FillMethod::Vertical);
+  }
+  EXPECT_FLOAT_EQ(first->fillAmount(), 0.5f);
+  EXPECT_EQ(first->tintColor(), Color::white());
+  EXPECT_EQ(first->type(), ImageType::Simple);
+
+  // Back to the defaults, then changed again: a new image still starts from the defaults.
+  first->SetFillAmount(1);
+  first->SetFillMethod(FillMethod::Horizontal);
+  first->SetFillAmount(0.0f);
+  first->SetFillAmount(-0.0f);
+  EXPECT_TRUE(std::signbit(first->fillAmount()));
+  auto* fresh = GameObject::Create("fresh")->AddComponent<Image>();
+  EXPECT_FLOAT_EQ(fresh->fillAmount(), 1.0f);
+  EXPECT_EQ(fresh->tintColor(), Color::white());
+  EXPECT_EQ(fresh->type(), ImageType::Simple);
+  EXPECT_FALSE(fresh->flatTint());
+
+  // Images that flash share the flash's value; one ending its flash leaves the other's on.
+  auto* other = GameObject::Create("other")->AddComponent<Image>();
+  fresh->SetFlatTint(true);
+  other->SetFlatTint(true);
+  fresh->SetFlatTint(false);
+  EXPECT_TRUE(other->flatTint());
+  EXPECT_FALSE(fresh->flatTint());
+  other->SetAdditive(true);
+  EXPECT_FALSE(fresh->additive());
+  EXPECT_TRUE(other->additive() && other->flatTint());
 }
 
 TEST_F(TemplateTest, DeeplyNestedMalformedValueIsReportedWithoutPrintingIt) {
@@ -374,5 +425,5 @@ TEST_F(TemplateTest, InactivePartsWithReferencesAreBuiltAtOnce) {
   EXPECT_FALSE(copy->HasDeferredChildren());
   auto* animator = copy->builtChildren().at(1)->GetComponent<SpriteAnimator>();
   ASSERT_NE(animator, nullptr);
-  EXPECT_EQ(animator->target.get(), copy->FindChild("pic")->GetComponent<Image>());
+  EXPECT_EQ(animator->target().get(), copy->FindChild("pic")->GetComponent<Image>());
 }
