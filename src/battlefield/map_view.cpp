@@ -10,6 +10,7 @@
 #include "battlefield/weapon_hooks.h"
 #include "frame/easy_logger.h"
 #include "platform/engine/canvas.h"
+#include "platform/engine/front_order.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/resources.h"
 
@@ -24,7 +25,8 @@ void MapView::Open(const ParamArgs& args) {
   gameObject()->SetActive(true);
   if (auto* c = canvas.get()) c->renderMode = engine::RenderMode::WorldSpace;
   if (auto* ground = background.get())
-    ground->texture = engine::Resources::LoadSprite(GroundPath(ParamArg<int>(args, 0, 1, "MapView")));
+    ground->texture =
+        engine::Resources::LoadSprite(GroundPath(ParamArg<int>(args, 0, 1, "MapView")));
 }
 
 void MapView::Close() { gameObject()->SetActive(false); }
@@ -34,28 +36,25 @@ void MapView::Update() {
   if (!scene || (!scene->charactor && scene->monsters.empty())) return;
   // The garlic aura is sorted with the units so that it lies under the ones below it.
   engine::GameObject* aura = WeaponHooks::GarlicAura ? WeaponHooks::GarlicAura() : nullptr;
-  // Room for every object first, so that gathering them is a plain write each.
-  depthItems_.resize(scene->monsters.size() + scene->buildings.size() + scene->chests.size() + 3 +
-                     scene->dropItems.size() + scene->expPoints.size());
-  engine::GameObject** const first = depthItems_.data();
-  engine::GameObject** at = first;
+  engine::FrontOrder::Batch batch =
+      depthOrder_.Begin(scene->monsters.size() + scene->buildings.size() + scene->chests.size() +
+                        3 + scene->dropItems.size() + scene->expPoints.size());
   for (const auto& monster : scene->monsters)
-    if (Monster* m = monster.get()) *at++ = m->gameObject();
+    if (Monster* m = monster.get()) SceneObjectLayerRank::Put(batch, m->gameObject());
   for (const auto& building : scene->buildings)
-    if (Building* b = building.get()) *at++ = b->gameObject();
+    if (Building* b = building.get()) SceneObjectLayerRank::Put(batch, b->gameObject());
   for (const auto& chest : scene->chests)
-    if (engine::GameObject* c = chest.get()) *at++ = c;
-  if (Charactor* hero = scene->charactor.get()) *at++ = hero->gameObject();
-  if (engine::GameObject* sign = scene->RebirthSign.get()) *at++ = sign;
-  if (aura) *at++ = aura;
-  SceneObjectLayerRank::OrderItems({first, static_cast<size_t>(at - first)});
+    if (engine::GameObject* c = chest.get()) SceneObjectLayerRank::Put(batch, c);
+  if (Charactor* hero = scene->charactor.get())
+    SceneObjectLayerRank::Put(batch, hero->gameObject());
+  if (engine::GameObject* sign = scene->RebirthSign.get()) SceneObjectLayerRank::Put(batch, sign);
+  if (aura) SceneObjectLayerRank::Put(batch, aura);
   // Pickups lie under everything: they are moved to the front last.
   for (const auto& item : scene->dropItems)
-    if (engine::GameObject* i = item.get()) *at++ = i;
+    if (engine::GameObject* i = item.get()) batch.After(i);
   for (const auto& point : scene->expPoints)
-    if (engine::GameObject* p = point.get()) *at++ = p;
-  depthItems_.resize(static_cast<size_t>(at - first));
-  engine::GameObject::MoveToFrontInTurn(depthItems_);
+    if (engine::GameObject* p = point.get()) batch.After(p);
+  depthOrder_.Finish(batch);
   RepeatGround();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-#include <vector>
 
+#include "platform/engine/front_order.h"
 #include "platform/engine/graphic.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ref.h"
@@ -48,7 +48,7 @@ class MapView : public BaseView {
  private:
   void RepeatGround();
 
-  std::vector<engine::GameObject*> depthItems_;
+  engine::FrontOrder depthOrder_;
 };
 
 }  // namespace dispeller

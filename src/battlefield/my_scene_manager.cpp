@@ -337,11 +337,11 @@ bool MySceneManager::RefreshGrid() {
                                     ActiveType::GetHurt);
   const GridStamp stamp{scheduler->PassCount(), afterMoves, monsters.Additions()};
   if (stamp == gridStamp_) return true;
-  grid_.Begin();
+  MonsterGrid::Filler filler = grid_.Begin(monsters.size());
   for (const engine::Ref<Monster>& ref : monsters)
     if (Monster* monster = ref.get())
-      grid_.Add(monster, MapPosition(*monster), monster->GetMaterialRadius());
-  grid_.Finish();
+      filler.Add(monster, MapPosition(*monster), monster->GetMaterialRadius());
+  grid_.Finish(filler);
   gridStamp_ = stamp;
   return true;
 }

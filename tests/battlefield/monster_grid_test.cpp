@@ -26,18 +26,21 @@ std::vector<Monster*> Brute(const std::vector<Vector2>& at, Vector2 min, Vector2
 }
 
 // Crowds of several spreads (a tight pack, the battlefield's, one far wider than the cell
-// limit) with queries of every size: the grid finds what a scan of the list finds, in order.
+// repeat) with queries of every size: the grid finds what a scan of the list finds, in order.
+// One grid is rebuilt for each, larger and smaller, so nothing of an earlier build shows.
 TEST(MonsterGrid, QueriesMatchAScanOfTheListInItsOrder) {
   std::mt19937 random(11);
-  for (float spread : {50.0f, 3000.0f, 1e7f}) {
+  MonsterGrid grid;
+  int crowd = 1200;
+  for (float spread : {50.0f, 3000.0f, 1e7f, 16000.0f}) {
     std::uniform_real_distribution<float> place(-spread, spread);
     std::vector<Vector2> at;
-    for (int i = 0; i < 2000; ++i) at.push_back({place(random), place(random)});
+    for (int i = 0; i < crowd; ++i) at.push_back({place(random), place(random)});
+    crowd = crowd == 1200 ? 2000 : crowd / 3;
     at.push_back(at[5]);  // two monsters on one spot
-    MonsterGrid grid;
-    grid.Begin();
-    for (size_t i = 0; i < at.size(); ++i) grid.Add(Fake(i), at[i], 10);
-    grid.Finish();
+    MonsterGrid::Filler filler = grid.Begin(at.size());
+    for (size_t i = 0; i < at.size(); ++i) filler.Add(Fake(i), at[i], 10);
+    grid.Finish(filler);
     for (int q = 0; q < 200; ++q) {
       const Vector2 center{place(random), place(random)};
       const float half = spread * static_cast<float>(q % 7) / 10;
@@ -56,12 +59,13 @@ TEST(MonsterGrid, CentresThatAreNotNumbersAndEmptyOrInvertedQueriesFindNothing) 
   const float nan = std::numeric_limits<float>::quiet_NaN();
   const float inf = std::numeric_limits<float>::infinity();
   MonsterGrid grid;
-  grid.Begin();
-  grid.Add(Fake(0), {nan, 0}, 10);
-  grid.Add(Fake(1), {0, 0}, 40);
-  grid.Add(Fake(2), {inf, 5}, 10);
-  grid.Finish();
-  EXPECT_EQ(grid.MaxMaterialRadius(), 40);
+  MonsterGrid::Filler filler = grid.Begin(4);
+  filler.Add(Fake(0), {nan, 0}, 90);
+  filler.Add(Fake(1), {0, 0}, 40);
+  filler.Add(Fake(2), {inf, 5}, 70);
+  filler.Add(Fake(3), {5, -inf}, 80);
+  grid.Finish(filler);
+  EXPECT_EQ(grid.MaxMaterialRadius(), 90);
   std::vector<Monster*> found;
   grid.Query({-inf, -inf}, {inf, inf}, found);
   EXPECT_EQ(found, std::vector<Monster*>{Fake(1)});
@@ -71,17 +75,26 @@ TEST(MonsterGrid, CentresThatAreNotNumbersAndEmptyOrInvertedQueriesFindNothing) 
   EXPECT_TRUE(found.empty());
 }
 
-// Finite centres whose span overflows a float: the cells degenerate to one, answers stay exact.
-TEST(MonsterGrid, CentresWhoseSpanIsNotFiniteAreStillFound) {
+// Centres far out (around where cells stop being told apart exactly, and near the largest
+// float) are found by exactly the queries that cover them.
+TEST(MonsterGrid, CentresFarOutAreFoundByTheQueriesThatCoverThem) {
   const float far = std::numeric_limits<float>::max() * 0.75f;
-  const std::vector<Vector2> at{{far, far}, {-far, 0}, {0, 0}, {-far, -far}};
+  const std::vector<Vector2> at{{far, far},    {-far, 0},    {0, 0},           {-far, -far},
+                                {5e8f, -5e8f}, {6e8f, 6e8f}, {1.5e9f, -1.5e9f}};
   MonsterGrid grid;
-  grid.Begin();
-  for (size_t i = 0; i < at.size(); ++i) grid.Add(Fake(i), at[i], 10);
-  grid.Finish();
+  MonsterGrid::Filler filler = grid.Begin(at.size());
+  for (size_t i = 0; i < at.size(); ++i) filler.Add(Fake(i), at[i], 10);
+  grid.Finish(filler);
   for (const auto& [min, max] : std::vector<std::pair<Vector2, Vector2>>{
-           {{-far, -far}, {far, far}}, {{far, far}, {far, far}}, {{-1, -1}, {1, 1}},
-           {{-far, -1}, {0, 1}}}) {
+           {{-far, -far}, {far, far}},
+           {{far, far}, {far, far}},
+           {{-1, -1}, {1, 1}},
+           {{-far, -1}, {0, 1}},
+           {{5e8f - 300, -5e8f - 300}, {5e8f + 300, -5e8f + 300}},
+           {{6e8f - 300, 6e8f - 300}, {6e8f + 300, 6e8f + 300}},
+           {{4e8f, -6e8f}, {7e8f, 7e8f}},
+           {{1.5e9f - 300, -1.5e9f - 300}, {1.5e9f + 300, -1.5e9f + 300}},
+           {{-1e9f, -1e9f}, {1e9f, 1e9f}}}) {
     std::vector<Monster*> found;
     grid.Query(min, max, found);
     EXPECT_EQ(found, Brute(at, min, max)) << min.x << ", " << min.y;

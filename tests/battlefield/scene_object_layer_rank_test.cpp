@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -33,74 +34,24 @@ class SceneObjectLayerRankTest : public TestWorld {
   }
 };
 
-TEST_F(SceneObjectLayerRankTest, SortsByAnchoredYAscendingKeepingTiesAndPuttingTheUnsortableLast) {
-  std::vector<GameObject*> items = {
-      At("a", 30), At("b", -5), nullptr, At("c", 30), At("nan", std::nanf("")), At("d", 10)};
-  SceneObjectLayerRank::OrderItems(items);
-  EXPECT_EQ(Names(items), (std::vector<std::string>{"b", "d", "a", "c", "nan", "null"}));
-}
-
-// Many heights of both signs, repeated values and both zeros: the same order as a stable sort by
-// comparison.
-TEST_F(SceneObjectLayerRankTest, LargeBattlefieldSortsLikeAStableComparisonSort) {
+// Heights of both signs, repeated values, both zeros, infinities and not-a-number: ordering the
+// keys is ordering the heights (not-a-number as +infinity, the zeros as one height).
+TEST_F(SceneObjectLayerRankTest, KeysOrderLikeTheHeights) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<float> heights = {30,  -5,      30,    std::nanf(""), 10,    -0.0f, 0.0f, -inf,
+                                      inf, -1e-30f, 1e30f, -3.5f,         -3.5f, 0.75f, -0.0f};
   std::vector<GameObject*> items;
-  uint32_t state = 12345;
-  for (int i = 0; i < 3000; ++i) {
-    state = state * 1664525u + 1013904223u;
-    float y = static_cast<float>(static_cast<int>(state >> 20) - 2048) * 0.75f;
-    if (i % 97 == 0) y = (i % 2) ? -0.0f : 0.0f;
-    items.push_back(At(("o" + std::to_string(i)).c_str(), y));
-  }
-  std::vector<GameObject*> expected = items;
-  std::stable_sort(expected.begin(), expected.end(), [](GameObject* a, GameObject* b) {
-    return a->rect.anchoredPosition.y < b->rect.anchoredPosition.y;
-  });
-  SceneObjectLayerRank::OrderItems(items);
-  EXPECT_EQ(items, expected);
-}
-
-// Frame after frame the items stand in the sibling order the last sort gave, which the sort
-// starts from: small steps, far jumps, ties, objects leaving and joining, a pickup in front and
-// one item under another parent still give exactly a stable sort's order.
-TEST_F(SceneObjectLayerRankTest, RepeatedSortsOfMovingObjectsMatchAStableComparisonSort) {
-  GameObject* ground = GameObject::Create("groud");
-  GameObject* elsewhere = GameObject::Create("elsewhere");
-  uint32_t state = 99;
-  auto draw = [&state](int range) {
-    state = state * 1664525u + 1013904223u;
-    return static_cast<int>(state >> 8) % range;
+  for (size_t i = 0; i < heights.size(); ++i)
+    items.push_back(At(("o" + std::to_string(i)).c_str(), heights[i]));
+  auto height = [](GameObject* o) {
+    const float y = o->rect.anchoredPosition.y;
+    return std::isnan(y) ? std::numeric_limits<float>::infinity() : y;
   };
-  std::vector<GameObject*> live;
-  int made = 0;
-  auto add = [&](GameObject* parent) {
-    live.push_back(At(("o" + std::to_string(made++)).c_str(), static_cast<float>(draw(400)) * 0.5f,
-                      parent));
-  };
-  for (int i = 0; i < 300; ++i) add(ground);
-  add(elsewhere);
-  for (int round = 0; round < 12; ++round) {
-    for (GameObject* object : live) {
-      float& y = object->rect.anchoredPosition.y;
-      const int roll = draw(100);
-      if (roll < 3) y = static_cast<float>(draw(400)) * 0.5f;  // a far jump
-      else if (roll < 40) y += static_cast<float>(draw(5) - 2) * 0.5f;
-    }
-    for (int k = 0; k < 5; ++k) {
-      const size_t at = static_cast<size_t>(draw(static_cast<int>(live.size()) - 1));
-      GameObject::Destroy(live[at]);
-      live.erase(live.begin() + static_cast<std::ptrdiff_t>(at));
-      add(ground);
-    }
-    if (round == 6) GameObject::Create("pickup", ground)->SetAsFirstSibling();
-    std::vector<GameObject*> items = live;
-    std::vector<GameObject*> expected = live;
-    std::stable_sort(expected.begin(), expected.end(), [](GameObject* a, GameObject* b) {
-      return a->rect.anchoredPosition.y < b->rect.anchoredPosition.y;
-    });
-    SceneObjectLayerRank::OrderItems(items);
-    ASSERT_EQ(items, expected) << "round " << round;
-    GameObject::MoveToFrontInTurn(items);
-  }
+  for (GameObject* a : items)
+    for (GameObject* b : items)
+      EXPECT_EQ(SceneObjectLayerRank::Key(*a) < SceneObjectLayerRank::Key(*b),
+                height(a) < height(b))
+          << a->name << " against " << b->name;
 }
 
 TEST_F(SceneObjectLayerRankTest, MapDrawsHigherObjectsFirstAndPickupsUnderEverything) {

@@ -217,6 +217,7 @@ class GameObject : public SceneItem {
 
  private:
   friend class World;
+  friend class FrontOrder;  // marks a batch's items in `frontMove_`
   void RefreshActive(bool parentActive);
   void DetachFromParent();
   /// `MoveToFrontInTurn` when the items are `parent`'s children, each once: only those out of
@@ -250,7 +251,8 @@ class GameObject : public SceneItem {
   /// starts: a large parent's child is found in a few steps instead of a scan of them all.
   /// Four bytes, so it shares the word of `frontMove_`.
   uint32_t siblingHint_ = 0;
-  /// Scratch of `MoveToFrontInTurn`: the index of the object's last move, -1 otherwise.
+  /// Scratch of `MoveToFrontInTurn` and `FrontOrder`: the object's place in the batch being
+  /// moved, -1 otherwise.
   int frontMove_ = -1;
 };
 
