@@ -60,6 +60,7 @@ Tween& Tween::SetTarget(GameObject* target) {
     s->Bind(target);
     s->boundToComponent = false;
     s->component.Reset();
+    s->field.ownerIsBound = false;  // the field's owner may be another object now
   }
   return *this;
 }
@@ -102,7 +103,7 @@ void ApplyTyped(FieldTween& f, T& field, float fraction) {
 }  // namespace
 
 void ApplyField(FieldTween& f, float fraction) {
-  if (!f.OwnerAlive()) return;
+  if (!f.ownerIsBound && !f.OwnerAlive()) return;
   switch (f.kind) {
     case FieldTween::Kind::None:
       break;
@@ -171,6 +172,7 @@ Tween ObjectTween(GameObject* target, TweenProperty property, T to, float durati
   auto s = MakeField<T>(target, field, kind, to, duration);
   s->property = property;
   s->Bind(target);
+  s->field.ownerIsBound = true;
   return TweenManager::Add(std::move(s));
 }
 
@@ -181,6 +183,7 @@ Tween ComponentTween(C* target, TweenProperty property, T to, float duration, T*
   auto s = MakeField<T>(static_cast<Component*>(target), field, kind, to, duration);
   s->property = property;
   s->Bind(static_cast<Component*>(target));
+  s->field.ownerIsBound = true;
   return TweenManager::Add(std::move(s));
 }
 
@@ -232,6 +235,7 @@ Tween Scale(GameObject* target, Vector2 to, float duration) {
   s->field.field = &target->rect.localScale;
   s->property = TweenProperty::Scale;
   s->Bind(target);
+  s->field.ownerIsBound = true;
   return TweenManager::Add(std::move(s));
 }
 

@@ -21,6 +21,9 @@ struct FieldTween {
   void* field = nullptr;  // a float, Vector2, the Vector3 scale (x and y) or a Color
   std::weak_ptr<const void> ownerLife;
   const SceneItem* owner = nullptr;
+  /// The owner is what the tween is bound to, whose life every step checks just before it
+  /// writes, so the write needs no second check.
+  bool ownerIsBound = false;
   float start[4] = {};
   float to[4] = {};
 
