@@ -10,11 +10,11 @@ Component::~Component() = default;
 RectTransform& Component::rect() const { return gameObject_->rect; }
 
 bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && gameObject_ && gameObject_->activeInHierarchy();
+  return enabled_ && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy();
 }
 
 void Component::SetEnabled(bool enabled) {
-  if (enabled_ == enabled || destroyed_) return;
+  if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;
   if (!awoken_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
   if (enabled && !enabledNotified_) {

@@ -17,7 +17,7 @@ struct RectTransform;
 /// Behaviour attached to a scene object. Lifecycle, in order: `Awake` when added, `OnEnable`
 /// whenever it becomes active and enabled, `Start` before its first update, then `Update` and
 /// `LateUpdate` each frame while active and enabled, `OnDisable`, and `OnDestroy` once.
-class Component : public SceneItem, public std::enable_shared_from_this<Component> {
+class Component : public SceneItem {
  public:
   ~Component() override;
 
@@ -30,7 +30,7 @@ class Component : public SceneItem, public std::enable_shared_from_this<Componen
 
   template <class T>
   Ref<T> RefAs() {
-    return Ref<T>(std::static_pointer_cast<T>(shared_from_this()));
+    return Ref<T>(static_cast<T*>(this));
   }
 
   /// Runs a routine bound to this component: it stops when the component is destroyed or its

@@ -699,7 +699,9 @@ GameObject* Build(const json& node, GameObject* parent, BindContext& ctx, int de
     if (!object) return nullptr;
   }
   if (node.contains("layer")) {
-    if (!ReadValue(node["layer"], object->layer)) ctx.Error(object->name, "layer", "malformed value");
+    int layer = 0;
+    if (ReadValue(node["layer"], layer)) object->layer = static_cast<uint8_t>(layer);
+    else ctx.Error(object->name, "layer", "malformed value");
   }
   ApplyRect(node, object->rect, ctx, object->name);
   AddComponents(node, object, ctx);

@@ -461,9 +461,10 @@ void GameObject::MarkDestroyed() {
       c->OnDisable();
     }
     if (c->awoken_) c->OnDestroy();
-    c->destroyed_ = true;
+    c->MarkItemDestroyed();
+    if (c->callbacks_ & (Component::kUpdate | Component::kLateUpdate)) world.updaterDestroyed_ = true;
   }
-  destroyed_ = true;
+  MarkItemDestroyed();
   if (SharedDeferredChildren* waiting = children_.head()) waiting->reset();  // never built
   auto children = builtChildren();
   for (auto& child : children) child->MarkDestroyed();

@@ -83,7 +83,7 @@ class SharedDeferredChildren {
 /// is a shared text, each list one pointer wide, the deferred children kept at the front of the
 /// child list's block, and no field leaves a hole.
 class GameObject : public SceneItem {
-  // First, so that they and `layer` share the word of `SceneItem`'s destroyed flag.
+  // First, so that they and `layer` share the word of `SceneItem`'s slot and destroyed flag.
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool persistent_ : 1 = false;
@@ -94,8 +94,8 @@ class GameObject : public SceneItem {
   bool hasCanvas_ : 1 = false;
 
  public:
-  /// Culling layer (0..31); a new child starts on its parent's layer.
-  int layer = 0;
+  /// Culling layer (0..31, read modulo 32); a new child starts on its parent's layer.
+  uint8_t layer = 0;
   SceneName name;
   RectTransform rect;
 
@@ -106,10 +106,8 @@ class GameObject : public SceneItem {
   /// New active object under `parent` (a root of the world when null).
   static GameObject* Create(SceneName name, GameObject* parent = nullptr);
 
-  /// A handle to this object; empty once it is destroyed and no longer held by the scene.
-  Ref<GameObject> ref() { return Ref<GameObject>(shared_from_this()); }
-  /// The scene's hold on this object as a weak pointer, empty when nothing holds it.
-  std::weak_ptr<GameObject> weak_from_this() const { return shared_from_this(); }
+  /// A handle to this object; empty once it is destroyed.
+  Ref<GameObject> ref() { return Ref<GameObject>(this); }
 
   // Activity.
   bool activeSelf() const { return activeSelf_; }

@@ -154,8 +154,7 @@ std::shared_ptr<TweenState> MakeField(Owner* owner, T* field, FieldTween::Kind k
   s->duration = duration;
   s->field.kind = kind;
   s->field.field = field;
-  s->field.ownerLife = std::weak_ptr<const void>(owner->weak_from_this());
-  s->field.owner = owner;
+  s->field.owner = Ref<const SceneItem>(owner);
   std::memcpy(s->field.to, &to, sizeof to);
   return s;
 }

@@ -19,15 +19,14 @@ struct FieldTween {
   Kind kind = Kind::None;
   bool hasStart = false;  // the start value was read (on the first step past the delay)
   void* field = nullptr;  // a float, Vector2, the Vector3 scale (x and y) or a Color
-  std::weak_ptr<const void> ownerLife;
-  const SceneItem* owner = nullptr;
+  Ref<const SceneItem> owner;
   /// The owner is what the tween is bound to, whose life every step checks just before it
   /// writes, so the write needs no second check.
   bool ownerIsBound = false;
   float start[4] = {};
   float to[4] = {};
 
-  bool OwnerAlive() const { return !ownerLife.expired() && !owner->IsDestroyed(); }
+  bool OwnerAlive() const { return owner.IsValid(); }
 };
 
 /// Writes the field's value at an eased fraction, reading its start value first if not yet read.

@@ -80,6 +80,7 @@ void World::Clear() {
   batchDepth_ = 0;
   updaters_.clear();
   lateUpdaters_.clear();
+  updaterDestroyed_ = false;
   buriedObjects_.clear();
 }
 
@@ -117,7 +118,7 @@ void World::EndBatch() {
 
 void World::Awaken(Component* c) {
   c->awoken_ = true;
-  pendingStart_.push_back(c->weak_from_this());
+  pendingStart_.push_back(Ref<Component>(c));
   if (c->callbacks_ & Component::kUpdate) updaters_.push_back(c);
   if (c->callbacks_ & Component::kLateUpdate) lateUpdaters_.push_back(c);
   Guarded("Awake", c, [c] { c->Awake(); });
@@ -131,15 +132,15 @@ void World::RunStart() {
   // Components that are inactive now wait in the list until they first run.
   auto pending = std::move(pendingStart_);
   pendingStart_.clear();
-  for (auto& weak : pending) {
-    auto c = weak.lock();
-    if (!c || c->IsDestroyed() || c->started_) continue;
+  for (const Ref<Component>& handle : pending) {
+    Component* c = handle.get();
+    if (!c || c->started_) continue;
     if (!c->isActiveAndEnabled()) {
-      pendingStart_.push_back(weak);
+      pendingStart_.push_back(handle);
       continue;
     }
     c->started_ = true;
-    Guarded("Start", c.get(), [&] { c->Start(); });
+    Guarded("Start", c, [c] { c->Start(); });
   }
 }
 
@@ -182,17 +183,17 @@ void World::RunLateUpdate() {
 
 void World::ForEveryComponent(const char* what, const std::function<void(Component&)>& call) {
   // Collected first: a callback may create or destroy objects.
-  std::vector<std::weak_ptr<Component>> everyone;
+  std::vector<Ref<Component>> everyone;
   std::function<void(GameObject&)> collect = [&](GameObject& object) {
-    for (const auto& component : object.components()) everyone.push_back(component);
+    for (const auto& component : object.components()) everyone.emplace_back(component.get());
     // Parts not built yet hold inert components only, which these calls would not reach.
     for (const auto& child : object.builtChildren()) collect(*child);
   };
   for (const auto& root : std::vector(roots_)) collect(*root);
-  for (const auto& weak : everyone) {
-    std::shared_ptr<Component> c = weak.lock();
-    if (!c || c->IsDestroyed()) continue;
-    Guarded(what, c.get(), [&c, &call] { call(*c); });
+  for (const Ref<Component>& handle : everyone) {
+    Component* c = handle.get();
+    if (!c) continue;
+    Guarded(what, c, [c, &call] { call(*c); });
   }
 }
 
@@ -205,7 +206,7 @@ void World::NotifyApplicationPause(bool isPaused) {
                     [isPaused](Component& c) { c.OnApplicationPause(isPaused); });
 }
 
-void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->weak_from_this()); }
+void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->ref()); }
 
 void World::Bury(std::shared_ptr<GameObject> object) { buriedObjects_.push_back(std::move(object)); }
 
@@ -214,11 +215,15 @@ void World::RunEndOfFrame() {
   while (!destroyQueue_.empty()) {
     auto queue = std::move(destroyQueue_);
     destroyQueue_.clear();
-    for (auto& weak : queue)
-      if (auto o = weak.lock()) GameObject::Destroy(o.get());
+    for (const Ref<GameObject>& handle : queue)
+      if (GameObject* o = handle.get()) GameObject::Destroy(o);
   }
-  Compact(updaters_);
-  Compact(lateUpdaters_);
+  // Most frames destroy no component that updates: then both lists are as they were.
+  if (updaterDestroyed_) {
+    updaterDestroyed_ = false;
+    Compact(updaters_);
+    Compact(lateUpdaters_);
+  }
   // Free memory last: nothing of this frame's call stacks points into it any more.
   buriedObjects_.clear();
 }
@@ -229,7 +234,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
     return {};
   }
   auto running = std::make_unique<RunningRoutine>(
-      RunningRoutine{nextRoutineId_++, owner->weak_from_this(), std::move(routine), owner});
+      RunningRoutine{nextRoutineId_++, Ref<Component>(owner), std::move(routine), owner});
   RoutineHandle handle{running->id};
   // Like a function call, the routine runs at once up to its first wait.
   if (!StepRoutine(*running)) return handle;
@@ -241,7 +246,7 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
 void World::StopRoutine(RoutineHandle handle) {
   auto drop = [&](RoutineList& list) {
     for (auto& r : list)
-      if (r->id == handle.id) r->owner.reset();  // removed at the next pass
+      if (r->id == handle.id) r->owner.Reset();  // removed at the next pass
   };
   drop(routines_);
   drop(startedDuringPass_);
@@ -252,7 +257,7 @@ void World::StopRoutinesOf(const Component* owner) {
   if (found == routinesByOwner_.end()) return;
   // The address may be a new component's while routines of a freed one still wait for the
   // next pass to remove them; those have no owner any more either way.
-  for (RunningRoutine* r : found->second) r->owner.reset();
+  for (RunningRoutine* r : found->second) r->owner.Reset();
 }
 
 void World::Unindex(const RunningRoutine& running) {
@@ -265,8 +270,8 @@ void World::Unindex(const RunningRoutine& running) {
 bool World::StepRoutine(RunningRoutine& running) {
   Routine::Handle leaf = running.routine.handle();
   while (true) {
-    auto owner = running.owner.lock();
-    if (!owner || owner->IsDestroyed()) return false;
+    Component* owner = running.owner.get();
+    if (!owner) return false;
     if (!leaf) return false;
     while (leaf.promise().child) leaf = leaf.promise().child;
     if (leaf.done()) {
@@ -314,11 +319,11 @@ bool World::StepRoutine(RunningRoutine& running) {
 void World::RunRoutines() {
   inRoutinePass_ = true;
   for (size_t i = 0; i < routines_.size(); ++i) {
-    if (!StepRoutine(*routines_[i])) routines_[i]->owner.reset();
+    if (!StepRoutine(*routines_[i])) routines_[i]->owner.Reset();
   }
   inRoutinePass_ = false;
   std::erase_if(routines_, [this](const std::unique_ptr<RunningRoutine>& r) {
-    if (!r->owner.expired() && !r->routine.done()) return false;
+    if (r->owner.IsValid() && !r->routine.done()) return false;
     Unindex(*r);
     return true;
   });

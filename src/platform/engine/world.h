@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
 namespace engine {
@@ -59,7 +60,7 @@ class World {
   friend class Component;
   struct RunningRoutine {
     long long id;
-    std::weak_ptr<Component> owner;
+    Ref<Component> owner;
     Routine routine;
     const Component* ownerKey;  // the owner's address, for the index by owner
   };
@@ -82,12 +83,14 @@ class World {
   void Unindex(const RunningRoutine& running);
 
   std::vector<std::shared_ptr<GameObject>> roots_;
-  std::vector<std::weak_ptr<Component>> pendingStart_;
+  std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
+  /// A component with an update callback was destroyed since the lists were last compacted.
+  bool updaterDestroyed_ = false;
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
-  std::vector<std::weak_ptr<GameObject>> destroyQueue_;
+  std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::shared_ptr<GameObject>> buriedObjects_;
   RoutineList routines_;
   RoutineList startedDuringPass_;

@@ -128,6 +128,77 @@ TEST_F(WorldTest, HandlesReachTheirObjectWhereverTheSceneHoldsIt) {
   EXPECT_TRUE(engine::World::Get().roots().empty());
 }
 
+// Whatever ends a target (destroyed now, at the end of the frame, with its parent, by a scene
+// change), its handles read as empty from then on, and stay so once new items have taken the
+// slots its memory gave back; a handle made from it after its end reads as empty too and equals
+// the earlier ones. Deactivation ends nothing.
+TEST_F(WorldTest, HandlesStayEmptyOnceTheirTargetEndsAndItsSlotIsTaken) {
+  struct Case {
+    const char* what;
+    void (*end)(GameObject* object, GameObject* parent);
+    bool validInTheFrame;  // right after `end`, before the frame's end
+    bool validAfterIt;
+  };
+  const Case cases[] = {
+      {"kept", [](GameObject*, GameObject*) {}, true, true},
+      {"deactivated", [](GameObject* o, GameObject*) { o->SetActive(false); }, true, true},
+      {"destroyed", [](GameObject* o, GameObject*) { GameObject::Destroy(o); }, false, false},
+      {"at end of frame", [](GameObject* o, GameObject*) { GameObject::DestroyAtEndOfFrame(o); },
+       true, false},
+      {"with its parent", [](GameObject*, GameObject* p) { GameObject::Destroy(p); }, false, false},
+      {"by a scene change", [](GameObject*, GameObject*) { engine::World::Get().LoadScene(); },
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject* parent = GameObject::Create("parent");
+    GameObject* object = GameObject::Create("object", parent);
+    auto* recorder = object->AddComponent<Recorder>("r");
+    const Ref<GameObject> handle = object->ref();
+    const Ref<Recorder> componentHandle = recorder->RefAs<Recorder>();
+    const Ref<Component> asComponent = componentHandle;
+    c.end(object, parent);
+    const Ref<GameObject> madeAfter = object->ref();
+    const Ref<Component> componentMadeAfter = recorder->RefAs<Component>();
+    EXPECT_EQ(handle.get(), c.validInTheFrame ? object : nullptr);
+    EXPECT_EQ(asComponent.get(), c.validInTheFrame ? recorder : nullptr);
+    EXPECT_EQ(madeAfter.get(), handle.get());
+    EXPECT_EQ(componentMadeAfter.get(), asComponent.get());
+    EXPECT_TRUE(madeAfter == handle);
+    EXPECT_TRUE(componentMadeAfter == asComponent);
+    Frames(1);
+    // The freed slots are taken again by the next items made.
+    std::vector<Ref<GameObject>> newObjects;
+    std::vector<Ref<Component>> newComponents;
+    for (int i = 0; i < 8; ++i) {
+      GameObject* newcomer = GameObject::Create("newcomer");
+      newObjects.push_back(newcomer->ref());
+      newComponents.push_back(newcomer->AddComponent<Recorder>("n")->RefAs<Component>());
+    }
+    EXPECT_EQ(handle.IsValid(), c.validAfterIt);
+    EXPECT_EQ(componentHandle.IsValid(), c.validAfterIt);
+    EXPECT_EQ(asComponent.IsValid(), c.validAfterIt);
+    for (size_t i = 0; i < newObjects.size(); ++i) {
+      EXPECT_TRUE(newObjects[i].IsValid() && newComponents[i].IsValid());
+      EXPECT_FALSE(newObjects[i] == handle);
+      EXPECT_FALSE(newComponents[i] == asComponent);
+    }
+    engine::World::Get().Clear();
+    Frames(1);
+  }
+  // Empty handles are all equal; a copy of a component is an item of its own, whose end leaves
+  // its source's handles as they were.
+  EXPECT_TRUE(Ref<GameObject>() == Ref<GameObject>(static_cast<GameObject*>(nullptr)));
+  EXPECT_FALSE(Ref<GameObject>(nullptr).IsValid());
+  const Recorder source("source");
+  const Ref<const Recorder> sourceHandle(&source);
+  {
+    const Recorder copy(source);
+    EXPECT_FALSE(Ref<const Recorder>(&copy) == sourceHandle);
+  }
+  EXPECT_EQ(sourceHandle.get(), &source);
+}
+
 // An object's own canvas is the last one added to it while that one lives; below it, objects
 // find the nearest living canvas above them.
 TEST_F(WorldTest, ObjectsFindTheNearestLivingCanvasAboveThem) {
