@@ -110,6 +110,12 @@ class ParticleSystem : public Graphic {
   float Next01();
   float Pick(FloatRange range);
   void Emit(int count);
+  /// Ages and moves every particle by `dt`; with kCheckExpiry, returns the first block holding
+  /// an expired particle (the live count if none), otherwise the live count.
+  template <bool kCheckExpiry>
+  size_t Step(float dt);
+  /// Removes the expired particles at or after `firstExpiredBlock`, keeping the others' order.
+  void DropExpired(size_t firstExpiredBlock);
 
   // kColumns columns of Capacity() floats; a vector, so that templates copy their prototype.
   std::vector<float> buffer_;
@@ -119,6 +125,8 @@ class ParticleSystem : public Graphic {
   float emitCredit_ = 0;  // fractional particles owed by the emission rate
   uint32_t rng_ = 1;
   uint32_t count_ = 0;
+  // The shortest lifetime among the live particles (meaningful while count_ > 0).
+  float shortestLifetime_ = 0;
 };
 
 }  // namespace engine
