@@ -132,7 +132,7 @@ bool AnyLane(LaneMask mask) {
 
 }  // namespace
 
-template <bool kCheckExpiry>
+template <bool kStopAtExpiry>
 size_t ParticleSystem::Step(float dt) {
   const Vector2 pull = gravity * dt;
   const size_t count = count_, capacity = Capacity();
@@ -141,37 +141,45 @@ size_t ParticleSystem::Step(float dt) {
   float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
   float* age = base + kAge * capacity;
   const float* lifetime = base + kLifetime * capacity;
-  size_t firstExpiredBlock = count;
   for (size_t i = 0; i < count; i += kLanes) {
     const Block aged = Load(age + i) + dt;
+    if constexpr (kStopAtExpiry)
+      if (AnyLane(aged >= Load(lifetime + i))) return i;
     Store(age + i, aged);
-    if constexpr (kCheckExpiry)
-      if (firstExpiredBlock == count && AnyLane(aged >= Load(lifetime + i))) firstExpiredBlock = i;
     const Block velocityX = Load(vx + i) + pull.x, velocityY = Load(vy + i) + pull.y;
     Store(vx + i, velocityX);
     Store(vy + i, velocityY);
     Store(x + i, Load(x + i) + velocityX * dt);
     Store(y + i, Load(y + i) + velocityY * dt);
   }
-  return firstExpiredBlock;
+  return count;
 }
 
-void ParticleSystem::DropExpired(size_t firstExpiredBlock) {
+void ParticleSystem::StepAndDropExpired(size_t from, float dt) {
+  // The same operations as the block pass, one particle at a time, each survivor written
+  // straight to its new place.
+  const Vector2 pull = gravity * dt;
   const size_t count = count_, capacity = Capacity();
   float* base = buffer_.data();
-  const float* age = base + kAge * capacity;
-  const float* lifetime = base + kLifetime * capacity;
+  float *x = base + kX * capacity, *y = base + kY * capacity;
+  float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
+  float *age = base + kAge * capacity, *lifetime = base + kLifetime * capacity;
+  float* size = base + kSize * capacity;
   float shortest = std::numeric_limits<float>::infinity();
-  for (size_t i = 0; i < firstExpiredBlock; ++i) shortest = std::min(shortest, lifetime[i]);
-  size_t kept = firstExpiredBlock;
-  for (size_t i = firstExpiredBlock; i < count; ++i) {
-    if (age[i] >= lifetime[i]) continue;
+  for (size_t i = 0; i < from; ++i) shortest = std::min(shortest, lifetime[i]);
+  size_t kept = from;
+  for (size_t i = from; i < count; ++i) {
+    const float aged = age[i] + dt;
+    if (aged >= lifetime[i]) continue;
+    const float velocityX = vx[i] + pull.x, velocityY = vy[i] + pull.y;
+    x[kept] = x[i] + velocityX * dt;
+    y[kept] = y[i] + velocityY * dt;
+    vx[kept] = velocityX;
+    vy[kept] = velocityY;
+    age[kept] = aged;
+    lifetime[kept] = lifetime[i];
+    size[kept] = size[i];
     shortest = std::min(shortest, lifetime[i]);
-    if (kept != i)
-      for (size_t column = 0; column < kColumns; ++column) {
-        float* values = base + column * capacity;
-        values[kept] = values[i];
-      }
     ++kept;
   }
   count_ = static_cast<uint32_t>(kept);
@@ -181,18 +189,18 @@ void ParticleSystem::DropExpired(size_t firstExpiredBlock) {
 void ParticleSystem::Simulate(float dt) {
   static_assert(sizeof(Block) == kLanes * sizeof(float));
   if (!(dt > 0) || !IsAlive()) return;
-  // One pass ages and moves every particle, the expired included (each particle's arithmetic
-  // is its own, so moving one that then goes changes no other); the expired are dropped after,
-  // keeping the order of the rest. Padding lanes past the live count are stepped and never read.
+  // A block pass ages and moves the particles a block of lanes at a time; padding lanes past
+  // the live count are stepped and never read. From the first block with a particle that
+  // expires, the rest are stepped one by one, the expired dropped and the others kept in order.
   //
   // Particles are kept in the order they were emitted and all age by the same steps, so the
   // first is the oldest: none can expire this step unless the first's new age reaches the
-  // shortest lifetime among the live ones, and then the pass looks for the expired.
+  // shortest lifetime among the live ones, and only then does the pass look for the expired.
   if (count_ > 0) {
     const float* age = buffer_.data() + kAge * Capacity();
     if (age[0] + dt >= shortestLifetime_) {
       const size_t firstExpiredBlock = Step<true>(dt);
-      if (firstExpiredBlock < count_) DropExpired(firstExpiredBlock);
+      if (firstExpiredBlock < count_) StepAndDropExpired(firstExpiredBlock, dt);
     } else {
       Step<false>(dt);
     }

@@ -110,12 +110,13 @@ class ParticleSystem : public Graphic {
   float Next01();
   float Pick(FloatRange range);
   void Emit(int count);
-  /// Ages and moves every particle by `dt`; with kCheckExpiry, returns the first block holding
-  /// an expired particle (the live count if none), otherwise the live count.
-  template <bool kCheckExpiry>
+  /// Ages and moves the particles by `dt` a block at a time and returns the live count; with
+  /// kStopAtExpiry, stops before the first block where a particle expires and returns its start.
+  template <bool kStopAtExpiry>
   size_t Step(float dt);
-  /// Removes the expired particles at or after `firstExpiredBlock`, keeping the others' order.
-  void DropExpired(size_t firstExpiredBlock);
+  /// Ages and moves the particles from `from` on by `dt`, dropping the expired and keeping the
+  /// others' order.
+  void StepAndDropExpired(size_t from, float dt);
 
   // kColumns columns of Capacity() floats; a vector, so that templates copy their prototype.
   std::vector<float> buffer_;
