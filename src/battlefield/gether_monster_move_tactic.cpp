@@ -2,90 +2,141 @@
 
 #include "battlefield/monster.h"
 #include "battlefield/monster_step.h"
+#include "battlefield/moving_monsters.h"
 #include "frame/active_manager.h"
 #include "frame/easy_logger.h"
-#include "frame/task_slots.h"
+#include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 
 namespace dispeller {
 namespace {
-// Never freed: a record may outlive the statics of this file at exit.
-TaskSlots<GetherMonsterMoveTactic>* const kRunningTactics = new TaskSlots<GetherMonsterMoveTactic>;
-TaskSlots<GetherMonsterMoveTactic>& RunningTactics() { return *kRunningTactics; }
+
+[[gnu::noinline]] void LogNoMonster() { EasyLogger::LogError("Monster Move Wrong: selff is null!"); }
+[[gnu::noinline]] void LogNoTarget() { EasyLogger::LogError("Monster Move Wrong: target is null!"); }
+
+// One chase step on the packed record, expanded into the per-pass runner as well as `Step`.
+// Returns whether it ran code beyond the packed data (an error line, the walking animation's
+// start), after which the runner looks the hero and the clock up again.
+[[gnu::always_inline]] inline bool ChaseStep(MovingMonster& record, CachedHero& hero,
+                                             float deltaTime) {
+  Monster* monster = record.monster;
+  if (!monster || monster->IsDestroyed()) {
+    LogNoMonster();
+    return true;
+  }
+  Unit* target = hero.Of(record.hero);
+  if (!target) {
+    LogNoTarget();
+    return true;
+  }
+  const engine::Vector2 toHero = hero.Position() - monster->gameObject()->rect.anchoredPosition;
+  const float distance = toHero.magnitude();
+  if (distance > GetherMonsterMoveTactic::kStopDistance)
+    return monster->MoveStep(toHero, distance, deltaTime);
+  return false;
+}
 
 }  // namespace
 
-// One chase step, expanded into the per-pass entry as well as the public `Step`.
-[[gnu::always_inline]] inline void ChaseStep(GetherMonsterMoveTactic& tactic) {
-  Monster* monster = tactic.selfOnHolder_;
-  if (!monster) {
-    monster = tactic.selff.get();
-  } else if (monster->IsDestroyed()) {
-    monster = nullptr;
-  }
-  if (!monster) {
-    EasyLogger::LogError("Monster Move Wrong: selff is null!");
-    return;
-  }
-  Unit* hero = tactic.target.get();
-  if (!hero) {
-    EasyLogger::LogError("Monster Move Wrong: target is null!");
-    return;
-  }
-  const engine::Vector2 toHero =
-      hero->gameObject()->rect.anchoredPosition - monster->gameObject()->rect.anchoredPosition;
-  const float distance = toHero.magnitude();
-  if (distance > GetherMonsterMoveTactic::kStopDistance) monster->Move(toHero, distance);
-}
+GetherMonsterMoveTactic::GetherMonsterMoveTactic() : record_(MovingMonsters::Instance().Add()) {}
 
 GetherMonsterMoveTactic::~GetherMonsterMoveTactic() {
   StopMove();
-  if (hasSlot_) RunningTactics().Remove(slot_);
+  MovingMonsters::Instance().Remove(record_);
 }
 
-void GetherMonsterMoveTactic::RunStep(uint64_t slot) {
-  if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
+MovingMonster& GetherMonsterMoveTactic::Data() const {
+  return MovingMonsters::Instance().At(record_);
+}
+
+uint64_t GetherMonsterMoveTactic::DataHandle() const {
+  return MovingMonsters::Instance().Handle(record_);
+}
+
+Unit* GetherMonsterMoveTactic::target() const {
+  return MovingMonsters::Instance().Hero(Data().hero);
+}
+
+Monster* GetherMonsterMoveTactic::selff() const {
+  Monster* monster = Data().monster;
+  return monster && !monster->IsDestroyed() ? monster : nullptr;
+}
+
+void GetherMonsterMoveTactic::RunStep(uint64_t handle) {
+  MovingMonsters& table = MovingMonsters::Instance();
+  if (MovingMonster* record = table.Get(handle)) {
+    CachedHero hero(table);
+    ChaseStep(*record, hero, TimeManager::deltaTime);
+  }
 }
 
 void GetherMonsterMoveTactic::RunSteps(ActiveRecordRun& run) {
-  run.ForEach([](uint64_t slot) {
-    if (GetherMonsterMoveTactic* tactic = RunningTactics().Get(slot)) ChaseStep(*tactic);
+  MovingMonsters& table = MovingMonsters::Instance();
+  MovingMonsters::View records = table.Records();
+  CachedHero hero(table);
+  float deltaTime = TimeManager::deltaTime;
+  run.ForEachPacked([&](uint64_t handle) {
+    MovingMonster* record = records.Get(handle);
+    if (!record || !ChaseStep(*record, hero, deltaTime)) return false;
+    records = table.Records();
+    hero.Forget();
+    deltaTime = TimeManager::deltaTime;
+    return true;
   });
 }
 
 void GetherMonsterMoveTactic::StartMove(engine::Ref<Unit> target_, engine::Ref<Monster> selff_,
                                         float speed_) {
   StopMove();
-  target = std::move(target_);
-  selff = std::move(selff_);
+  MovingMonster& record = Data();
+  Monster* monster = selff_.get();
+  if (monster && monster != record.monster) {
+    EasyLogger::LogError("Monster Move Wrong: selff is not the holder's monster!");
+    return;
+  }
+  MovingMonsters::Instance().SetHero(record, target_);
+  record.monster = monster;
+  Restart(speed_);
+}
+
+void GetherMonsterMoveTactic::Restart(float speed_) {
+  StopMove();
   speed = speed_;
   Step();
+  Join();
+}
+
+void GetherMonsterMoveTactic::Join() {
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) {
     EasyLogger::LogError("Monster Move Wrong: ActiveManager is null!");
     return;
   }
   // The entry may outlive this tactic by a pass (removals wait for the lane to end): it finds
-  // the tactic through its slot, which empties when the tactic goes.
-  if (!hasSlot_) {
-    slot_ = RunningTactics().Add(this);
-    hasSlot_ = true;
-  }
-  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, &RunSteps, slot_, ActiveType::Monster)};
+  // the record through its handle, which no longer reaches it once the tactic goes.
+  funcKey = {scheduler, scheduler->JoinPerFrameTask(&RunStep, &RunSteps, DataHandle(),
+                                                    ActiveType::Monster)};
 }
 
 void GetherMonsterMoveTactic::StopMove() { funcKey.Remove(); }
 
-void GetherMonsterMoveTactic::Step() { ChaseStep(*this); }
+void GetherMonsterMoveTactic::Step() {
+  CachedHero hero(MovingMonsters::Instance());
+  ChaseStep(Data(), hero, TimeManager::deltaTime);
+}
 
 void GetherMonsterMoveTactic::Reset() {
   StopMove();
-  if (hasSlot_) RunningTactics().Remove(slot_);
-  hasSlot_ = false;
-  target = {};
-  selff = {};
+  MovingMonsters& table = MovingMonsters::Instance();
+  table.Remove(record_);
+  record_ = table.Add();
   speed = 0;
-  selfOnHolder_ = nullptr;
+}
+
+void GetherMonsterMoveTactic::Hold(Monster* monster, const engine::Ref<Unit>& hero) {
+  MovingMonster& record = Data();
+  record.monster = monster;
+  MovingMonsters::Instance().SetHero(record, hero);
 }
 
 }  // namespace dispeller

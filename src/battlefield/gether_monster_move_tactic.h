@@ -1,6 +1,5 @@
 #pragma once
-#include <memory>
-#include <string>
+#include <cstdint>
 
 #include "frame/active.h"
 #include "frame/active_handle.h"
@@ -10,6 +9,7 @@ namespace dispeller {
 
 class Monster;
 class Unit;
+struct MovingMonster;
 
 /// How a walking monster approaches its target.
 class IMonsterMoveTactic {
@@ -27,46 +27,57 @@ class IMonsterMoveTactic {
 /// or target logs "Monster Move Wrong: selff is null!" / "Monster Move Wrong: target is null!"
 /// and does nothing.
 ///
-/// Held by its `MonsterMove`. The scheduler entry is a record naming the tactic's slot, which
-/// empties when the tactic goes (the entry may outlive it by a pass).
+/// Held by a monster's `MonsterMove`, on the monster's own object, which names the monster
+/// (`Hold`): the tactic moves only that monster, which lives exactly as long as the tactic. Its
+/// target and monster are kept in a packed record (`MovingMonsters`) that the scheduler entry
+/// names; the record is freed when the tactic goes (the entry may outlive it by a pass).
 class GetherMonsterMoveTactic : public IMonsterMoveTactic {
  public:
   /// Map units: closer than this (or exactly at it) the monster stands still.
   static constexpr float kStopDistance = 20;
 
+  GetherMonsterMoveTactic();
   ~GetherMonsterMoveTactic() override;
+  GetherMonsterMoveTactic(const GetherMonsterMoveTactic&) = delete;
+  GetherMonsterMoveTactic& operator=(const GetherMonsterMoveTactic&) = delete;
 
-  /// The hero.
-  engine::Ref<Unit> target;
-  /// The monster.
-  engine::Ref<Monster> selff;
   /// The chase's scheduler entry; empty while not moving.
   ActiveHandle funcKey;
   /// Stored only; steps use the monster's current speed, so slowing effects apply at once.
   float speed = 0;
 
+  /// The hero, or null when none was given or it is gone.
+  Unit* target() const;
+  /// The monster, or null when none was given or it is destroyed.
+  Monster* selff() const;
+
   /// Stops a chase still running, stores the three values, steps once and joins lane `Monster`.
+  /// `selff` must be the monster named by `Hold`; any other is refused and the chase runs
+  /// without a monster.
   void StartMove(engine::Ref<Unit> target, engine::Ref<Monster> selff, float speed) override;
+  /// The same with the target and monster stored before.
+  void Restart(float speed);
   void StopMove() override;
   /// One step of the chase.
   void Step();
   /// As a new tactic: stopped, values cleared, and an entry still waiting for its removal
   /// no longer reaches this tactic.
   void Reset();
-  /// For a holder on the monster's own object (`MonsterMove`): the monster then lives exactly
-  /// as long as this tactic, so a step checks only its destroyed flag instead of `selff`.
-  /// Null (the default) checks `selff`; `Reset` clears it.
-  void SetSelfOnHolder(Monster* monster) { selfOnHolder_ = monster; }
+  /// Names the monster on the holder's object (null: none) and the hero, without starting.
+  void Hold(Monster* monster, const engine::Ref<Unit>& hero);
+
+  /// The packed record, shared with the holder's contact check, and the handle that names it
+  /// in a scheduler entry.
+  MovingMonster& Data() const;
+  uint64_t DataHandle() const;
 
  private:
-  /// The chase entry's record: this tactic's slot among the running tactics.
-  static void RunStep(uint64_t slot);
+  /// The chase entry's record: the handle of the tactic's packed record.
+  static void RunStep(uint64_t handle);
   /// A stretch of chase entries in one call.
   static void RunSteps(ActiveRecordRun& run);
-  friend void ChaseStep(GetherMonsterMoveTactic& tactic);
-  bool hasSlot_ = false;  // beside `speed`, in the room its alignment leaves
-  Monster* selfOnHolder_ = nullptr;
-  uint64_t slot_ = 0;
+  void Join();
+  uint32_t record_;
 };
 
 }  // namespace dispeller

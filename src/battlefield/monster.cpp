@@ -60,9 +60,8 @@ void Monster::Init() {
 
   Unit* hero = nullptr;
   if (MySceneManager* scene = MySceneManager::Instance()) hero = scene->charactor.get();
-  MonsterMove* move = object->AddComponent<MonsterMove>();
-  move->Init(this, hero);
-  monsterMove = move->RefAs<MonsterMove>();
+  monsterMove = object->AddComponent<MonsterMove>();
+  monsterMove->Init(this, hero);
 }
 
 void Monster::InitInfo(const std::string& monsterKey, const std::string& objKey_) {
@@ -166,12 +165,16 @@ void Monster::Move(engine::Vector2 dirction) { Move(dirction, dirction.magnitude
   moving = true;
 }
 
+MonsterMove* Monster::Mover() const {
+  return monsterMove && !monsterMove->IsDestroyed() ? monsterMove : nullptr;
+}
+
 void Monster::StartMove() {
-  if (MonsterMove* move = monsterMove.get()) move->StartMove();
+  if (MonsterMove* move = Mover()) move->StartMove();
 }
 
 void Monster::StopMove() {
-  if (MonsterMove* move = monsterMove.get()) move->StopMove();
+  if (MonsterMove* move = Mover()) move->StopMove();
   moving = false;
 }
 
@@ -187,9 +190,9 @@ void Monster::Fly(engine::Vector2 dir) {
                                    [self, dir] {
                                      Monster* monster = self.get();
                                      if (!monster) return;
-                                     MonsterMove* move = monster->monsterMove.get();
+                                     MonsterMove* move = monster->Mover();
                                      MonsterMove::TryContactHit(
-                                         monster, move ? move->charactor.get() : nullptr,
+                                         monster, move ? move->charactor() : nullptr,
                                          monster->rare_->flyLastAttackTime);
                                      monster->Move(dir);
                                      monster->CheckOutScreen();

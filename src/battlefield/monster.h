@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "battlefield/attack_target.h"
+#include "battlefield/ordered_ref_list.h"
 #include "battlefield/unit.h"
 #include "battlefield/unit_prop.h"
 #include "frame/active_handle.h"
@@ -70,14 +72,16 @@ class Monster final : public IAttackTarget, public Unit {
   /// True while the walking animation plays.
   bool moving = false;
   /// True for a flying monster.
-  bool isFlying = false;
+  bool isFlying : 1 = false;
   /// True while a frost effect holds the monster (set and cleared by the frost weapon).
-  bool isBeFrozen = false;
+  bool isBeFrozen : 1 = false;
 
  private:
-  // Beside the flags above, so that all five share one word of the object.
-  bool deathEffectStarted_ = false;
-  bool deathEndPending_ = false;
+  // Beside the flags above, in the room left at the end of `Unit`, with the list place after
+  // them: thousands of monsters live at once.
+  bool deathEffectStarted_ : 1 = false;
+  bool deathEndPending_ : 1 = false;
+  uint32_t listPlace_ = OrderedListPlace::kNone;
 
  public:
   /// The picture's anchored position in the template (mirrored in x when facing right).
@@ -86,8 +90,9 @@ class Monster final : public IAttackTarget, public Unit {
   engine::RoutineHandle attackedAniCor;
   /// The picture (child "icon"); its flat tint is the white flash and the frost colour.
   engine::Ref<engine::Image> image;
-  /// The chase-and-contact component.
-  engine::Ref<MonsterMove> monsterMove;
+  /// The chase-and-contact component, on this monster's object (so it lives exactly as long as
+  /// the monster); null before `Init`.
+  MonsterMove* monsterMove = nullptr;
 
   MonsterProp& Props() override { return props_; }
   const MonsterProp& Props() const override { return props_; }
@@ -108,6 +113,9 @@ class Monster final : public IAttackTarget, public Unit {
   /// `Move(dirction)` for a caller that already has `dirction.magnitude()` as `length`.
   /// Inline: defined in "battlefield/monster_step.h".
   inline void Move(engine::Vector2 dirction, float length);
+  /// The same with the game delta given, for a runner that read it once; returns whether the
+  /// step started the walking animation (code beyond the monster's own fields).
+  inline bool MoveStep(engine::Vector2 dirction, float length, float deltaTime);
   /// Chase and contact check (again, after a hit's push).
   void StartMove();
   /// Both removed; `moving` = false.
@@ -165,7 +173,12 @@ class Monster final : public IAttackTarget, public Unit {
   void OnDisable() override;
   void OnDestroy() override;
 
+  /// The monster's place in the battlefield's `monsters` list.
+  uint32_t& OrderedListPlaceOf() { return listPlace_; }
+
  private:
+  /// `monsterMove` unless destroyed.
+  MonsterMove* Mover() const;
   engine::Routine AttackedAni(engine::Vector2 target, bool keepMoving);
   /// The first step of the death effect.
   void ShowDeathEffect();

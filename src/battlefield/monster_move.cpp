@@ -1,9 +1,10 @@
 #include "battlefield/monster_move.h"
 
 #include "battlefield/monster.h"
+#include "battlefield/moving_monsters.h"
 #include "frame/active_manager.h"
+#include "frame/easy_logger.h"
 #include "frame/gaming_event_manager.h"
-#include "frame/task_slots.h"
 #include "frame/time_manager.h"
 #include "platform/engine/game_object.h"
 
@@ -30,13 +31,14 @@ struct HeroRadius {
 };
 
 // The contact rule itself, expanded into the per-pass checks as well as the public entry.
-[[gnu::always_inline]] inline bool ContactHit(Monster* monster, Unit* hero, float& lastHitTime,
-                                              HeroRadius& heroRadius) {
+// `heroPosition` is where `hero` stands.
+[[gnu::always_inline]] inline bool ContactHit(Monster* monster, Unit* hero,
+                                              const engine::Vector2& heroPosition, float now,
+                                              float& lastHitTime, HeroRadius& heroRadius) {
   if (!monster || !hero || monster->isDeadly) return false;
-  const float now = TimeManager::time;
   if (now - lastHitTime <= MonsterMove::kContactInterval) return false;
-  const float distance = engine::Vector2::Distance(hero->gameObject()->rect.anchoredPosition,
-                                                   monster->gameObject()->rect.anchoredPosition);
+  const float distance =
+      engine::Vector2::Distance(heroPosition, monster->gameObject()->rect.anchoredPosition);
   if (distance > heroRadius.Of(hero) + monster->Props().MaterialRadius) return false;
   lastHitTime = now;
   heroRadius = {};
@@ -44,56 +46,64 @@ struct HeroRadius {
   return true;
 }
 
-[[gnu::always_inline]] inline void ContactCheck(MonsterMove& move, HeroRadius& heroRadius) {
-  if (move.IsDestroyed()) return;
-  Monster* self = move.SelfOnObject() ? move.SelfOnObject() : move.monster.get();
-  ContactHit(self, move.charactor.get(), move.lastAttackTime, heroRadius);
+// One contact check on the packed record; returns whether it hit (which runs the hit's code).
+[[gnu::always_inline]] inline bool ContactCheck(MovingMonster& record, CachedHero& cachedHero,
+                                                float now, HeroRadius& heroRadius) {
+  Monster* monster = record.monster;
+  // The monster and this check's component are on one object and are destroyed together.
+  if (!monster || monster->IsDestroyed()) return false;
+  Unit* hero = cachedHero.Of(record.hero);
+  if (!hero) return false;
+  return ContactHit(monster, hero, cachedHero.Position(), now, record.lastAttackTime, heroRadius);
 }
-
-// Never freed: a record may outlive the statics of this file at exit.
-TaskSlots<MonsterMove>* const kMovingMonsters = new TaskSlots<MonsterMove>;
-TaskSlots<MonsterMove>& MovingMonsters() { return *kMovingMonsters; }
 }  // namespace
 
-MonsterMove::~MonsterMove() {
-  if (hasSlot_) MovingMonsters().Remove(slot_);
-}
-
-void MonsterMove::RunContactCheck(uint64_t slot) {
-  HeroRadius heroRadius;
-  if (MonsterMove* move = MovingMonsters().Get(slot)) ContactCheck(*move, heroRadius);
+void MonsterMove::RunContactCheck(uint64_t handle) {
+  MovingMonsters& table = MovingMonsters::Instance();
+  if (MovingMonster* record = table.Get(handle)) {
+    CachedHero hero(table);
+    HeroRadius heroRadius;
+    ContactCheck(*record, hero, TimeManager::time, heroRadius);
+  }
 }
 
 void MonsterMove::RunContactChecks(ActiveRecordRun& run) {
+  MovingMonsters& table = MovingMonsters::Instance();
+  MovingMonsters::View records = table.Records();
+  CachedHero hero(table);
   HeroRadius heroRadius;
-  run.ForEach([&heroRadius](uint64_t slot) {
-    if (MonsterMove* move = MovingMonsters().Get(slot)) ContactCheck(*move, heroRadius);
+  float now = TimeManager::time;
+  run.ForEachPacked([&](uint64_t handle) {
+    MovingMonster* record = records.Get(handle);
+    if (!record || !ContactCheck(*record, hero, now, heroRadius)) return false;
+    records = table.Records();
+    hero.Forget();
+    now = TimeManager::time;
+    return true;
   });
 }
 
+float MonsterMove::lastAttackTime() const { return moveTactic.Data().lastAttackTime; }
+
 void MonsterMove::Init(Monster* monster_, Unit* hero) {
-  monster = monster_ ? monster_->RefAs<Monster>() : engine::Ref<Monster>();
-  charactor = hero ? hero->RefAs<Unit>() : engine::Ref<Unit>();
-  selfOnObject_ = monster_ && monster_->gameObject() == gameObject() ? monster_ : nullptr;
+  if (monster_ && monster_->gameObject() != gameObject()) {
+    EasyLogger::LogError("MonsterMove: the monster is not on this object");
+    monster_ = nullptr;
+  }
   moveTactic.Reset();
+  moveTactic.Hold(monster_, hero ? hero->RefAs<Unit>() : engine::Ref<Unit>());
   hasTactic_ = true;
-  lastAttackTime = TimeManager::time;
+  moveTactic.Data().lastAttackTime = TimeManager::time;
 }
 
 void MonsterMove::StartMove() {
   StopMove();
-  Monster* self = monster.get();
-  if (hasTactic_) {
-    moveTactic.SetSelfOnHolder(selfOnObject_);
-    moveTactic.StartMove(charactor, monster, self ? self->Props().MoveSpeed : 0.0f);
-  }
+  Monster* self = monster();
+  if (hasTactic_) moveTactic.Restart(self ? self->Props().MoveSpeed : 0.0f);
   ActiveManager* scheduler = ActiveManager::Instance();
   if (!scheduler) return;
-  if (!hasSlot_) {
-    slot_ = MovingMonsters().Add(this);
-    hasSlot_ = true;
-  }
-  AttackFunc = {scheduler, scheduler->JoinPerFrameTask(&RunContactCheck, &RunContactChecks, slot_, ActiveType::GetHurt)};
+  AttackFunc = {scheduler, scheduler->JoinPerFrameTask(&RunContactCheck, &RunContactChecks,
+                                                       moveTactic.DataHandle(), ActiveType::GetHurt)};
 }
 
 void MonsterMove::StopMove() {
@@ -102,8 +112,10 @@ void MonsterMove::StopMove() {
 }
 
 bool MonsterMove::TryContactHit(Monster* monster, Unit* hero, float& lastHitTime) {
+  if (!monster || !hero || monster->isDeadly) return false;
   HeroRadius heroRadius;
-  return ContactHit(monster, hero, lastHitTime, heroRadius);
+  return ContactHit(monster, hero, hero->gameObject()->rect.anchoredPosition, TimeManager::time,
+                    lastHitTime, heroRadius);
 }
 
 void MonsterMove::OnDestroy() { StopMove(); }

@@ -1,11 +1,10 @@
 #pragma once
-#include <string>
+#include <cstdint>
 
 #include "battlefield/gether_monster_move_tactic.h"
 #include "frame/active.h"
 #include "frame/active_handle.h"
 #include "platform/engine/component.h"
-#include "platform/engine/ref.h"
 
 namespace dispeller {
 
@@ -15,25 +14,30 @@ class Unit;
 /// The chase-and-contact component of a monster's object: the chase through `moveTactic` (lane
 /// `Monster`) and the contact check (lane `GetHurt`), both only while the game clock runs.
 /// Buildings carry one that is never started.
+///
+/// The monster, the hero and the contact time live in the tactic's packed record, which the
+/// contact check's runner reads in sequence with the other monsters' records.
 class MonsterMove : public engine::Component {
  public:
   /// Game seconds between two contact hits of one monster.
   static constexpr float kContactInterval = 1;
 
-  /// The monster this component moves (set by `Init`).
-  engine::Ref<Monster> monster;
-  /// The hero (the chase target and the unit contact hits go to).
-  engine::Ref<Unit> charactor;
   /// The chase, held in place (one allocation less per monster); it runs only after `Init`.
   GetherMonsterMoveTactic moveTactic;
   /// The contact check's scheduler entry; empty while not moving.
   ActiveHandle AttackFunc;
+
+  /// The monster this component moves (set by `Init`), or null.
+  Monster* monster() const { return moveTactic.selff(); }
+  /// The hero (the chase target and the unit contact hits go to), or null.
+  Unit* charactor() const { return moveTactic.target(); }
   /// Game time of the last contact hit; starts at creation, so a new monster cannot hit within
   /// its first second.
-  float lastAttackTime = 0;
+  float lastAttackTime() const;
 
-  /// Sets `monster`, `charactor` (may be null: the chase then logs its error), a fresh
-  /// chase and `lastAttackTime` = now.
+  /// Sets the monster (it must be on this component's object; another is refused with an error
+  /// line), the hero (may be null: the chase then logs its error), a fresh chase and
+  /// `lastAttackTime` = now.
   void Init(Monster* monster, Unit* hero);
   /// The tactic's chase with the monster's current speed, and the contact check (held by
   /// `AttackFunc`). Restarting keeps `lastAttackTime`.
@@ -49,22 +53,13 @@ class MonsterMove : public engine::Component {
   static bool TryContactHit(Monster* monster, Unit* hero, float& lastHitTime);
 
   void OnDestroy() override;
-  ~MonsterMove() override;
-
-  /// See `selfOnObject_`.
-  Monster* SelfOnObject() const { return selfOnObject_; }
 
  private:
-  /// The contact entry's record: this component's slot among the moving ones.
-  static void RunContactCheck(uint64_t slot);
+  /// The contact entry's record: the handle of the tactic's packed record.
+  static void RunContactCheck(uint64_t handle);
   /// A stretch of contact entries in one call.
   static void RunContactChecks(ActiveRecordRun& run);
-  bool hasSlot_ = false;    // these two beside `lastAttackTime`, in the room its alignment leaves
   bool hasTactic_ = false;  // set by `Init`
-  /// `monster` when it is on this component's object: it then lives exactly as long as this
-  /// component, and is destroyed exactly when this is, so the per-pass checks skip its `Ref`.
-  Monster* selfOnObject_ = nullptr;
-  uint64_t slot_ = 0;
 };
 
 }  // namespace dispeller

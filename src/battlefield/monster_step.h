@@ -7,12 +7,12 @@
 
 namespace dispeller {
 
-inline void Monster::Move(engine::Vector2 dirction, float length) {
+inline bool Monster::MoveStep(engine::Vector2 dirction, float length, float deltaTime) {
   // The unit step as `Unit::Move` takes it (`Vector2::normalized`), from the given length.
   if (engine::GameObject* object = gameObject()) {
     const engine::Vector2 unitStep =
         length > 1e-5f ? engine::Vector2{dirction.x / length, dirction.y / length} : engine::Vector2{};
-    object->rect.anchoredPosition += unitStep * Props().MoveSpeed * TimeManager::deltaTime;
+    object->rect.anchoredPosition += unitStep * Props().MoveSpeed * deltaTime;
   }
   if (engine::Image* picture = image.get()) {
     engine::RectTransform& rect = picture->gameObject()->rect;
@@ -24,7 +24,13 @@ inline void Monster::Move(engine::Vector2 dirction, float length) {
       rect.anchoredPosition = {-ImagePos.x, ImagePos.y};
     }
   }
-  if (!moving) StartWalking();
+  if (moving) return false;
+  StartWalking();
+  return true;
+}
+
+inline void Monster::Move(engine::Vector2 dirction, float length) {
+  MoveStep(dirction, length, TimeManager::deltaTime);
 }
 
 }  // namespace dispeller

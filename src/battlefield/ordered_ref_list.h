@@ -2,12 +2,18 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/ref.h"
 
 namespace dispeller {
+
+/// Where an item stands in the `OrderedRefList` holding it. The item keeps it, so that the list
+/// needs no index of its own: an item type gives `uint32_t& OrderedListPlaceOf()`, starting at
+/// `kNone`, which only the list writes. An item is in one such list at a time.
+struct OrderedListPlace {
+  static constexpr uint32_t kNone = UINT32_MAX;
+};
 
 /// Handles kept in the order they were added, with removal in constant time: a removed item
 /// leaves a hole that iteration skips, and the holes are squeezed out when they reach half the
@@ -16,6 +22,10 @@ namespace dispeller {
 ///
 /// Removal never moves an item, so removing during an iteration is safe; adding may squeeze the
 /// holes out (or grow the storage) and, like adding to a vector, ends running iterations.
+///
+/// The place an item keeps is checked against the slot it names before it is trusted, and
+/// written only into items that still exist; an item whose place is out of date (destroyed
+/// while held, so the list could not update it) is found by a search instead.
 template <class T>
 class OrderedRefList {
   struct Slot {
@@ -46,6 +56,9 @@ class OrderedRefList {
   };
 
   OrderedRefList() = default;
+  // Its items keep their places in it, so a copy could not share them.
+  OrderedRefList(const OrderedRefList&) = delete;
+  OrderedRefList& operator=(const OrderedRefList&) = delete;
   OrderedRefList& operator=(std::initializer_list<engine::Ref<T>> items) {
     clear();
     for (const engine::Ref<T>& item : items) push_back(item);
@@ -67,34 +80,34 @@ class OrderedRefList {
 
   /// Adds `item` at the end.
   void push_back(const engine::Ref<T>& item) {
-    const T* key = item.get();
-    // A slot under the same address whose item is gone was never removed; it goes now, so
-    // the address names the new item.
+    T* key = item.get();
+    // Held already: it moves to the end.
     if (key) Remove(key);
     if (holes_ > 0 && holes_ * 2 >= slots_.size()) Compact();
-    if (key) index_[key] = slots_.size();
+    if (key) key->OrderedListPlaceOf() = static_cast<uint32_t>(slots_.size());
     slots_.push_back({item, key, true});
     ++additions_;
   }
   /// Whether `item` is held (not removed since it was added).
-  bool Contains(const T* item) const { return index_.contains(item); }
+  bool Contains(const T* item) const { return Find(item) != OrderedListPlace::kNone; }
   /// Items added so far, counting every `push_back` since the list was made.
   uint64_t Additions() const { return additions_; }
 
-  /// Takes `item` out (found by its address, so also while it reads as destroyed); one not
-  /// held is ignored.
+  /// Takes `item` out (also while it reads as destroyed); one not held is ignored.
   void Remove(const T* item) {
-    auto found = index_.find(item);
-    if (found == index_.end()) return;
-    Slot& slot = slots_[found->second];
+    const uint32_t at = Find(item);
+    if (at == OrderedListPlace::kNone) return;
+    Slot& slot = slots_[at];
+    const_cast<T*>(item)->OrderedListPlaceOf() = OrderedListPlace::kNone;
     slot.ref.Reset();
     slot.held = false;
     ++holes_;
-    index_.erase(found);
   }
   void clear() {
+    for (Slot& slot : slots_)
+      if (T* held = slot.held ? slot.ref.get() : nullptr)
+        held->OrderedListPlaceOf() = OrderedListPlace::kNone;
     slots_.clear();
-    index_.clear();
     holes_ = 0;
   }
   /// Squeezes the holes out, keeping the order.
@@ -104,7 +117,8 @@ class OrderedRefList {
       if (!slots_[read].held) continue;
       if (write != read) {
         slots_[write] = std::move(slots_[read]);
-        if (slots_[write].key) index_[slots_[write].key] = write;
+        if (T* held = slots_[write].ref.get())
+          held->OrderedListPlaceOf() = static_cast<uint32_t>(write);
       }
       ++write;
     }
@@ -113,8 +127,19 @@ class OrderedRefList {
   }
 
  private:
+  /// The slot holding `item`, or `kNone`.
+  uint32_t Find(const T* item) const {
+    if (!item) return OrderedListPlace::kNone;
+    // Only an item held (or once held) has a place, so the search is for an out-of-date one.
+    const uint32_t at = const_cast<T*>(item)->OrderedListPlaceOf();
+    if (at == OrderedListPlace::kNone) return at;
+    if (at < slots_.size() && slots_[at].held && slots_[at].key == item) return at;
+    for (size_t i = 0; i < slots_.size(); ++i)
+      if (slots_[i].held && slots_[i].key == item) return static_cast<uint32_t>(i);
+    return OrderedListPlace::kNone;
+  }
+
   std::vector<Slot> slots_;
-  std::unordered_map<const T*, size_t> index_;
   size_t holes_ = 0;
   uint64_t additions_ = 0;
 };

@@ -227,6 +227,46 @@ class ActiveRecordRun {
     next_ = static_cast<size_t>(place - places_);
   }
 
+  /// `ForEach` for a step over packed data that says whether it ran anything else: it returns
+  /// true after such code (or throws). Only such code can end the run, change the condition or
+  /// move the game clock, so the lane's state is read again only after it.
+  template <class Step>
+  [[gnu::always_inline]] void ForEachPacked(Step&& step) {
+    using Place = ActiveManager::LaneEntry;
+    ActiveManager& manager = manager_;
+    const Place* place = places_ + next_;
+    const Place* const end = places_ + count_;
+    const uint64_t clears = clears_;
+    const ActiveTaskFunction task = task_;
+    auto open = [&] {
+      return manager.clears_ == clears &&
+             manager.ConditionStates[static_cast<int>(Condition::none)];
+    };
+    float now = TimeManager::time;
+    if (open()) {
+      for (; place < end; ++place) {
+        const uint64_t word = place->word;
+        if (word > Place::kNumberMask || place->task != task) break;
+        // `now - joinTime < 0`, as the lane tests it, for every pair of floats.
+        if (place->joinTime > now) break;
+        bool ranOther = true;
+        try {
+          ranOther = step(place->data);
+        } catch (...) {
+          manager.LogActionFailed(word);
+        }
+        if (ranOther) {
+          if (!open()) {
+            ++place;
+            break;
+          }
+          now = TimeManager::time;
+        }
+      }
+    }
+    next_ = static_cast<size_t>(place - places_);
+  }
+
  private:
   friend class ActiveManager;
   ActiveRecordRun(ActiveManager& manager, const ActiveManager::LaneEntry* places, size_t first,

@@ -212,7 +212,8 @@ TEST_F(MonsterTest, ContactCountsUpToExactlyTheSumOfBothRadii) {
 }
 
 // The contact checks of one pass see the hero as each hit left it: a hit whose handler moves
-// the hero away or shrinks it spares the monsters checked after it in the same pass.
+// the hero away, shrinks it or destroys it spares the monsters checked after it in the same
+// pass.
 TEST_F(MonsterTest, ContactChecksAfterAHitSeeTheHeroAsTheHitLeftIt) {
   const struct {
     const char* name;
@@ -220,6 +221,8 @@ TEST_F(MonsterTest, ContactChecksAfterAHitSeeTheHeroAsTheHitLeftIt) {
   } cases[] = {
       {"moved away", [](Charactor& h) { h.gameObject()->rect.anchoredPosition = {1000, 0}; }},
       {"shrunk", [](Charactor& h) { h.Props().MaterialRadius = 0; }},
+      // Last: the hero is gone for good.
+      {"destroyed", [](Charactor& h) { GameObject::Destroy(h.gameObject()); }},
   };
   for (const auto& c : cases) {
     hero->gameObject()->rect.anchoredPosition = {0, 0};
@@ -260,6 +263,53 @@ TEST_F(MonsterTest, ChasesTheHeroFacingItAndStopsAtTheStopDistance) {
     EXPECT_EQ(std::abs(PositionOf(monster).x), 20) << c.startX;
     monster->Dispose();
   }
+}
+
+// Monsters of one chase pass may chase different heroes (the battlefield's hero when each was
+// made): each steps towards its own, whatever the monster before it chased.
+TEST_F(MonsterTest, MonstersOfOnePassChaseEachTheirOwnHero) {
+  GameObject* otherObject = GameObject::Create("OtherHero");
+  auto* other = otherObject->AddComponent<Charactor>();
+  map->PutOnMap(otherObject, {0, 400});
+  std::vector<std::pair<Monster*, Vector2>> chasers;  // the monster and its hero's position
+  for (int i = 0; i < 4; ++i) {
+    const bool mine = i % 2 == 0;
+    scene->charactor = mine ? hero->RefAs<Charactor>() : other->RefAs<Charactor>();
+    chasers.push_back({Spawn({200, 200}, Figures(10, 40)), mine ? Vector2{0, 0} : Vector2{0, 400}});
+  }
+  scene->charactor = hero->RefAs<Charactor>();
+  Steps(4);
+  for (const auto& [monster, target] : chasers) {
+    const Vector2 at = PositionOf(monster);
+    // Straight towards (0, 0) keeps x == y; towards (0, 400) keeps x + y == 400.
+    if (target.y == 0)
+      EXPECT_FLOAT_EQ(at.x, at.y);
+    else
+      EXPECT_FLOAT_EQ(at.x + at.y, 400);
+    EXPECT_LT(at.x, 200);
+  }
+}
+
+// A mover moves only the monster on its own object: another is refused with an error line,
+// by the component and by its tactic, and nothing is scheduled for it.
+TEST_F(MonsterTest, AMoverRefusesAMonsterOnAnotherObject) {
+  Monster* monster = Spawn({200, 0}, Figures(10, 40));
+  Monster* stranger = Spawn({-200, 0}, Figures(10, 40));
+  engine::LogCapture capture;
+  MonsterMove* move = monster->monsterMove;
+  move->moveTactic.StartMove(hero->RefAs<Unit>(), stranger->RefAs<Monster>(), 40);
+  EXPECT_TRUE(capture.Contains("Monster Move Wrong: selff is not the holder's monster!"));
+  EXPECT_FALSE(move->moveTactic.funcKey.IsValid());
+
+  auto* loose = GameObject::Create("Loose")->AddComponent<MonsterMove>();
+  loose->Init(stranger, hero);
+  EXPECT_TRUE(capture.Contains("MonsterMove: the monster is not on this object"));
+  EXPECT_EQ(loose->monster(), nullptr);
+  EXPECT_EQ(loose->charactor(), hero);
+  const Vector2 before = PositionOf(stranger);
+  loose->StartMove();  // a chase without a monster: logged, nothing moves
+  EXPECT_TRUE(capture.Contains("Monster Move Wrong: selff is null!"));
+  EXPECT_EQ(PositionOf(stranger).x, before.x);
 }
 
 TEST_F(MonsterTest, KillingHitPushesFiftyUnitsAwayFromTheSkillCountsTheKillAndLeavesLoot) {

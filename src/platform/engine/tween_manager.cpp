@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/log.h"
 #include "platform/engine/time.h"
 #include "platform/engine/tween_state.h"
+#include "platform/engine/tween_target_index.h"
 
 namespace engine {
 namespace {
@@ -24,7 +24,7 @@ struct Registry {
   // Bound tweens not yet removed, by the address of their object, in the order they were
   // added (the order of `tweens` then `pending`): killing an object's tweens, which every
   // death does, looks at that object's tweens only.
-  std::unordered_map<const GameObject*, std::vector<std::weak_ptr<TweenState>>> byTarget;
+  TweenTargetIndex byTarget;
   bool stepping = false;
 };
 
@@ -113,21 +113,10 @@ void Advance(TweenState& s, double now) {
   }
 }
 
-void Unindex(Registry& r, const std::shared_ptr<TweenState>& s) {
-  if (!s->indexedTarget) return;
-  auto found = r.byTarget.find(s->indexedTarget);
-  if (found == r.byTarget.end()) return;
-  // Compared by owner, which reads no reference counts.
-  std::erase_if(found->second, [&s](const std::weak_ptr<TweenState>& entry) {
-    return entry.expired() || (!entry.owner_before(s) && !s.owner_before(entry));
-  });
-  if (found->second.empty()) r.byTarget.erase(found);
-}
-
 void RemoveDone(Registry& r, std::vector<std::shared_ptr<TweenState>>& list) {
   std::erase_if(list, [&r](const std::shared_ptr<TweenState>& s) {
     if (!s->done) return false;
-    Unindex(r, s);
+    r.byTarget.Remove(*s);
     return true;
   });
 }
@@ -157,7 +146,7 @@ void TweenManager::KillAll() {
   if (!r.stepping) {
     r.tweens.clear();
     r.pending.clear();
-    r.byTarget.clear();
+    r.byTarget.Clear();
   }
 }
 
@@ -176,7 +165,7 @@ Tween TweenManager::Add(std::shared_ptr<TweenState> state) {
   Tween handle(state);
   if (state->bound) {
     state->indexedTarget = state->target.get();
-    if (state->indexedTarget) r.byTarget[state->indexedTarget].push_back(state);
+    if (state->indexedTarget) r.byTarget.Insert(*state);
   }
   (r.stepping ? r.pending : r.tweens).push_back(std::move(state));
   return handle;
@@ -186,14 +175,14 @@ int TweenManager::Kill(GameObject* target, bool anyProperty, TweenProperty prope
                        bool complete) {
   if (!target) return 0;
   Registry& r = TheRegistry();
-  auto indexed = r.byTarget.find(target);
-  if (indexed == r.byTarget.end()) return 0;
+  TweenState* first = r.byTarget.First(target);
+  if (!first) return 0;
+  // Held while the completions run, as their callbacks may end the tweens' life otherwise.
   std::vector<std::shared_ptr<TweenState>> matches;
-  for (const std::weak_ptr<TweenState>& entry : indexed->second)
-    if (std::shared_ptr<TweenState> s = entry.lock())
-      if (!s->done && s->bound && s->target.get() == target &&
-          (anyProperty || s->property == property))
-        matches.push_back(std::move(s));
+  for (TweenState* s = first; s; s = s->nextOnTarget)
+    if (!s->done && s->bound && s->target.get() == target &&
+        (anyProperty || s->property == property))
+      matches.push_back(s->shared_from_this());
   int count = 0;
   for (auto& s : matches) {
     if (s->done) continue;  // an earlier completion callback already stopped it

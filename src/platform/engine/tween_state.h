@@ -33,7 +33,7 @@ struct FieldTween {
 void ApplyField(FieldTween& field, float fraction);
 
 /// One tween as the manager keeps it; reached by game code only through `Tween` handles.
-struct TweenState {
+struct TweenState : std::enable_shared_from_this<TweenState> {
   /// Writes the value at an eased fraction (0 start, 1 end; Back and Elastic go beyond). The first
   /// call, when the delay is over, also reads the start value unless one was given. Empty for
   /// delayed calls and for field tweens.
@@ -55,8 +55,11 @@ struct TweenState {
   Ref<GameObject> target;
   bool boundToComponent = false;
   Ref<Component> component;
-  /// The object's address when the manager took the tween, under which it is indexed.
+  /// The object's address when the manager took the tween, under which it is indexed (null
+  /// once it is no longer), and its neighbours among that object's tweens in the order added.
   const GameObject* indexedTarget = nullptr;
+  TweenState* prevOnTarget = nullptr;
+  TweenState* nextOnTarget = nullptr;
 
   /// The delay is over and the start value was read.
   bool begun = false;

@@ -250,6 +250,36 @@ TEST_F(TweenTest, KillByTargetAndProperty) {
   EXPECT_EQ(TweenManager::ActiveCount(), 0u);
 }
 
+// Many objects with tweens that end at different frames: every object's own tweens stay
+// reachable by Kill, in the order they were added, however the others come and go.
+TEST_F(TweenTest, KillFindsEachObjectsTweensAmongMany) {
+  constexpr int kObjects = 300;
+  std::vector<GameObject*> objects;
+  std::vector<int> completed;
+  for (int i = 0; i < kObjects; ++i) {
+    GameObject* object = GameObject::Create("o" + std::to_string(i));
+    objects.push_back(object);
+    Tweens::MoveAnchoredX(object, 1, 0.05f * static_cast<float>(1 + i % 7));
+    Tweens::MoveAnchoredY(object, 1, 10).OnComplete([&completed, i] { completed.push_back(2 * i); });
+    Tweens::ScaleX(object, 2, 10).OnComplete([&completed, i] { completed.push_back(2 * i + 1); });
+  }
+  Frames(11);  // the short tweens of three objects in seven have ended
+
+  std::vector<int> expected;
+  for (int i = kObjects - 1; i >= 0; i -= 3) {
+    EXPECT_EQ(Tweens::Kill(objects[i], true), i % 7 < 3 ? 2 : 3) << i;
+    expected.push_back(2 * i);
+    expected.push_back(2 * i + 1);
+  }
+  EXPECT_EQ(completed, expected);
+  Frames(30);  // every short tween has ended
+  for (int i = 0; i < kObjects; ++i) {
+    EXPECT_EQ(Tweens::Kill(objects[i]), (kObjects - 1 - i) % 3 == 0 ? 0 : 2) << i;
+    EXPECT_EQ(Tweens::Kill(objects[i]), 0) << i;
+  }
+  EXPECT_EQ(TweenManager::ActiveCount(), 0u);
+}
+
 TEST_F(TweenTest, DestroyedTargetsEndTheirTweensSilently) {
   GameObject* object = GameObject::Create("object");
   GameObject* child = GameObject::Create("child", object);
