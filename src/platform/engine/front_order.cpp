@@ -169,7 +169,46 @@ void FrontOrder::Finish(Batch batch) {
     if (moved) Permute(*parent);
     return;
   }
-  MoveInRankOrder();
+  // New arrivals, or siblings that are no items in the front: the batch is one parent's
+  // distinct children, so every sibling's place follows directly.
+  Rearrange(*parent);
+}
+
+void FrontOrder::Rearrange(GameObject& parent) {
+  // Moving the items to the front in turn leaves them first in reverse order of their moves
+  // and every other sibling behind them in its order: each item is marked with that place.
+  const size_t n = count_;
+  const size_t last = n - 1;
+  GameObject* const* const items = items_.data();
+  const uint64_t* const ranks = ranks_.data();
+  for (size_t k = 0; k < sorted_; ++k)
+    items[IndexOf(ranks[k])]->frontMove_ = static_cast<int>(last - k);
+  for (size_t i = sorted_; i < n; ++i) items[i]->frontMove_ = static_cast<int>(last - i);
+  auto& siblings = parent.children_;
+  const size_t count = siblings.size();
+  if (target_.size() < count) target_.resize(count);
+  uint32_t* const target = target_.data();
+  size_t behind = n;
+  for (size_t at = 0; at < count; ++at) {
+    GameObject* const object = siblings[at].get();
+    size_t place;
+    if (object->frontMove_ >= 0) {
+      place = static_cast<size_t>(object->frontMove_);
+      object->frontMove_ = -1;
+    } else {
+      place = behind++;
+    }
+    object->siblingHint_ = static_cast<uint32_t>(place);
+    target[at] = static_cast<uint32_t>(place);
+  }
+  // Each swap puts one sibling in its final place: only those that move are written.
+  for (size_t at = 0; at < count; ++at)
+    while (target[at] != at) {
+      const uint32_t to = target[at];
+      siblings[at].swap(siblings[to]);
+      target[at] = target[to];
+      target[to] = to;
+    }
 }
 
 }  // namespace engine

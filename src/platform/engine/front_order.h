@@ -64,6 +64,9 @@ class FrontOrder {
   /// Puts each sorted item whose place changed in its new place, when the batch's items already
   /// fill the front with the rest in place: only those places are written.
   void Permute(GameObject& parent);
+  /// Puts every sibling in the place moving the items to the front in turn would give it, in
+  /// one pass, when the batch is one parent's distinct children (after `TakeLooseItems`).
+  void Rearrange(GameObject& parent);
   /// The batch's order handed to `MoveToFrontInTurn`, from the sorted ranks.
   void MoveInRankOrder();
 
@@ -73,6 +76,7 @@ class FrontOrder {
   std::vector<uint32_t> walkOrder_;  // the item index at each rank position before the sort
   std::vector<uint32_t> placeOf_;    // per item index, its place in the front on the walk
   std::vector<uint32_t> moving_;     // places whose item changes
+  std::vector<uint32_t> target_;     // per sibling place, where its child goes
   std::vector<std::shared_ptr<GameObject>> taken_;
   std::vector<GameObject*> ordered_;
   size_t count_ = 0;
