@@ -184,13 +184,16 @@ void FrontOrder::Rearrange(GameObject& parent) {
   for (size_t k = 0; k < sorted_; ++k)
     items[IndexOf(ranks[k])]->frontMove_ = static_cast<int>(last - k);
   for (size_t i = sorted_; i < n; ++i) items[i]->frontMove_ = static_cast<int>(last - i);
+  // Every child goes straight to its place in a spare list, which then becomes the child list:
+  // one write per sibling, since with arrivals nearly all of them shift.
   auto& siblings = parent.children_;
   const size_t count = siblings.size();
-  if (target_.size() < count) target_.resize(count);
-  uint32_t* const target = target_.data();
+  spare_.resize(count);  // empty places only: the spare's children all left it last time
+  auto* const from = siblings.data();
+  auto* const to = spare_.data();
   size_t behind = n;
   for (size_t at = 0; at < count; ++at) {
-    GameObject* const object = siblings[at].get();
+    GameObject* const object = from[at].get();
     size_t place;
     if (object->frontMove_ >= 0) {
       place = static_cast<size_t>(object->frontMove_);
@@ -199,16 +202,11 @@ void FrontOrder::Rearrange(GameObject& parent) {
       place = behind++;
     }
     object->siblingHint_ = static_cast<uint32_t>(place);
-    target[at] = static_cast<uint32_t>(place);
+    to[place].swap(from[at]);
   }
-  // Each swap puts one sibling in its final place: only those that move are written.
-  for (size_t at = 0; at < count; ++at)
-    while (target[at] != at) {
-      const uint32_t to = target[at];
-      siblings[at].swap(siblings[to]);
-      target[at] = target[to];
-      target[to] = to;
-    }
+  // The list's head (what is left of its deferred children) stays with the list.
+  spare_.EnsureHead() = std::move(*siblings.head());
+  siblings.swap(spare_);
 }
 
 }  // namespace engine
