@@ -16,9 +16,9 @@ struct OrderedListPlace {
 };
 
 /// Handles kept in the order they were added, with removal in constant time: a removed item
-/// leaves a hole that iteration skips, and the holes are squeezed out when they reach half the
-/// slots (on `push_back`) or on `Compact`. `size`, `empty` and iteration see only the items not
-/// removed (an item may still read as empty once destroyed, exactly as its handle does).
+/// leaves a hole that iteration skips, and the holes are squeezed out when they reach an eighth
+/// of the slots (on `push_back`) or on `Compact`. `size`, `empty` and iteration see only the
+/// items not removed (an item may still read as empty once destroyed, exactly as its handle does).
 ///
 /// Removal never moves an item, so removing during an iteration is safe; adding may squeeze the
 /// holes out (or grow the storage) and, like adding to a vector, ends running iterations.
@@ -83,7 +83,9 @@ class OrderedRefList {
     T* key = item.get();
     // Held already: it moves to the end.
     if (key) Remove(key);
-    if (holes_ > 0 && holes_ * 2 >= slots_.size()) Compact();
+    // Squeezed early: every pass over the list (the depth order, the grid) walks the holes too,
+    // and a squeeze costs one pass, due once per slots / 8 removals.
+    if (holes_ > 0 && holes_ * 8 >= slots_.size()) Compact();
     if (key) key->OrderedListPlaceOf() = static_cast<uint32_t>(slots_.size());
     slots_.push_back({item, key, true});
     ++additions_;
