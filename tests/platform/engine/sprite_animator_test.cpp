@@ -112,6 +112,8 @@ TEST_F(SpriteAnimatorTest, EveryStepShowsTheFrameOfTheSummedTime) {
       int frame = static_cast<int>(std::floor((t + kSlack) * c.fps));
       frame = c.loop ? frame % c.frames : std::min(frame, c.frames - 1);
       ASSERT_EQ(animator->currentFrame(), frame) << c.fps << " fps, step " << step;
+      ASSERT_EQ(animator->normalizedTime(), static_cast<float>(std::clamp(t / length, 0.0, 1.0)))
+          << c.fps << " fps, step " << step;
     }
   }
 }
