@@ -226,7 +226,7 @@ void AddComponents(const json& node, GameObject* object, BindContext& ctx) {
       ctx.Error(object->name, "type", "unknown component type \"" + type + "\"");
       continue;
     }
-    std::shared_ptr<Component> component = info->create();
+    Owner<Component> component = info->create();
     for (auto& [key, value] : spec.items()) {
       if (key == "type") continue;
       if (key == "enabled") {
@@ -283,13 +283,13 @@ struct ComponentStep {
   bool appliesAlone = false;
   /// Such a component with its values set, which every copy of the template copies instead of
   /// setting them again (not awoken, on no object).
-  std::shared_ptr<Component> prototype;
+  Owner<Component> prototype;
 };
 
 // Tries the step's values on a throwaway component of its type (once per template node).
 void TryAlone(ComponentStep& step) {
   if (!step.info->inertWhileInactive) return;
-  std::shared_ptr<Component> trial = step.info->create();
+  Owner<Component> trial = step.info->create();
   static const std::string kTrial;
   BindContext ctx(kTrial, nullptr);
   ctx.SetQuiet(true);
@@ -657,7 +657,7 @@ GameObject* BuildPlanned(const NodePlan& plan, GameObject* parent, BindContext& 
       object->AddComponentInstance(step.info->copy(*step.prototype));
       continue;
     }
-    std::shared_ptr<Component> component = step.info->create();
+    Owner<Component> component = step.info->create();
     for (const FieldStep& field : step.fields) {
       if (!field.set) component->SetEnabled(field.enabled);
       else if (!(*field.set)(*component, *field.value, ctx))

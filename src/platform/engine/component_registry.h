@@ -142,14 +142,14 @@ class ComponentRegistry {
   using Setter = std::function<bool(Component&, const nlohmann::json&, BindContext&)>;
   struct TypeInfo {
     std::string name;
-    std::function<std::shared_ptr<Component>()> create;
+    std::function<Owner<Component>()> create;
     std::map<std::string, Setter> fields;
     /// Does nothing before it awakes (no quit or pause callbacks) and its fields hold plain
     /// values, so an inactive template part holding only such components may be built on first
     /// need, and a copy of one whose fields were set equals a new one given the same fields.
     bool inertWhileInactive = false;
     /// A copy of a component of this type; empty for types that cannot be copied.
-    std::function<std::shared_ptr<Component>(const Component&)> copy;
+    std::function<Owner<Component>(const Component&)> copy;
   };
 
   template <class T>
@@ -247,14 +247,14 @@ class ComponentRegistry {
     info.fields.clear();
     info.inertWhileInactive = false;
     info.create = [] {
-      auto c = std::make_shared<T>();
+      auto c = MakeOwned<T>();
       SetCallbacks(*c, Component::CallbacksOf<T>());
-      return std::static_pointer_cast<Component>(c);
+      return Owner<Component>(std::move(c));
     };
     info.copy = nullptr;
     if constexpr (std::is_copy_constructible_v<T>)
       info.copy = [](const Component& c) {
-        return std::static_pointer_cast<Component>(std::make_shared<T>(static_cast<const T&>(c)));
+        return Owner<Component>(MakeOwned<T>(static_cast<const T&>(c)));
       };
     return Builder<T>(info);
   }

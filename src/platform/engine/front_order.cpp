@@ -105,7 +105,7 @@ void FrontOrder::Permute(GameObject& parent) {
     const size_t place = last - k;
     // The item comes from the rank position that stood at its old place.
     const size_t from = last - placeOf[IndexOf(ranks[k])];
-    std::shared_ptr<GameObject>& child = taken_[slotAt[from]];
+    Owner<GameObject>& child = taken_[slotAt[from]];
     child->siblingHint_ = static_cast<uint32_t>(place);
     siblings[place].swap(child);
   }
@@ -137,7 +137,7 @@ void FrontOrder::Finish(Batch batch) {
   size_t fill = sorted;
   size_t restWalked = 0;
   bool restInPlace = true;
-  const std::shared_ptr<GameObject>* const child = siblings.data();
+  const Owner<GameObject>* const child = siblings.data();
   for (size_t place = 0; place < front; ++place) {
     GameObject* const object = child[place].get();
     const int mark = object->frontMove_;

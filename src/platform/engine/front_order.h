@@ -73,7 +73,7 @@ class FrontOrder {
   std::vector<uint32_t> walkOrder_;  // the item index at each rank position before the sort
   std::vector<uint32_t> placeOf_;    // per item index, its place in the front on the walk
   std::vector<uint32_t> moving_;     // places whose item changes
-  std::vector<std::shared_ptr<GameObject>> taken_;
+  std::vector<Owner<GameObject>> taken_;
   std::vector<GameObject*> ordered_;
   size_t count_ = 0;
   size_t sorted_ = 0;

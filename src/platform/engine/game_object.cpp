@@ -15,7 +15,7 @@ GameObject::GameObject(SceneName objectName, bool active)
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(SceneName name, GameObject* parent) {
-  auto object = std::make_shared<GameObject>(std::move(name));
+  auto object = MakeOwned<GameObject>(std::move(name));
   GameObject* raw = object.get();
   if (parent) {
     if (parent->IsDestroyed()) {
@@ -34,18 +34,10 @@ GameObject* GameObject::Create(SceneName name, GameObject* parent) {
   return raw;
 }
 
-std::shared_ptr<GameObject> GameObject::shared_from_this() const {
-  if (parent_) {
-    // Among the children built so far: parts not built yet cannot be this object.
-    const size_t place = PlaceInParentList();
-    return place < parent_->children_.size() ? parent_->children_[place] : nullptr;
-  }
-  // Newest first: an object just made as a root is usually moved under a parent next.
-  const World& world = World::Get();
-  for (const auto* list : {&world.roots_, &world.buriedObjects_})
-    for (auto held = list->rbegin(); held != list->rend(); ++held)
-      if (held->get() == this) return *held;
-  return nullptr;
+Owner<GameObject> GameObject::shared_from_this() const {
+  // The count of owners is kept in the object itself, so no owner list needs a search.
+  if (owners_ == 0) return nullptr;
+  return Owner<GameObject>(const_cast<GameObject*>(this));
 }
 
 void GameObject::SetActive(bool active) {
@@ -112,7 +104,7 @@ void GameObject::BuildDeferredNow() const {
 void GameObject::CloseHoles() const {
   holes_ = false;
   // Read once: the list's count sits in its block, which the stores below could alias.
-  std::shared_ptr<GameObject>* const children = children_.data();
+  Owner<GameObject>* const children = children_.data();
   const size_t count = children_.size();
   size_t kept = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -170,7 +162,7 @@ void GameObject::SetParent(GameObject* newParent) {
       Log::Error("GameObject::SetParent: \"" + name + "\" cannot become its own descendant");
       return;
     }
-  std::shared_ptr<GameObject> self = shared_from_this();
+  Owner<GameObject> self = shared_from_this();
   if (parent_) {
     DetachFromParent();
   } else {
@@ -232,7 +224,7 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   size_t differ = 0;
   bool plain = true;
   GameObject* const* wanted = items.data() + front;  // walks the items backwards
-  const std::shared_ptr<GameObject>* sibling = siblings.data();
+  const Owner<GameObject>* sibling = siblings.data();
   for (size_t place = 0; place < front; ++place) {
     GameObject* item = *--wanted;
     if (sibling[place].get() == item) continue;
@@ -260,9 +252,9 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
     return false;
   }
   // Every child taken out goes here first; all of them are empty again by the end.
-  static thread_local std::vector<std::shared_ptr<GameObject>> movingChildren;
+  static thread_local std::vector<Owner<GameObject>> movingChildren;
   if (movingChildren.size() < differ + leaving) movingChildren.resize(differ + leaving);
-  std::shared_ptr<GameObject>* const moving = movingChildren.data();
+  Owner<GameObject>* const moving = movingChildren.data();
   size_t taken = 0;
   // Every place written below is empty by then, so swapping in is moving in without a release.
   for (size_t d = 0; d < differ; ++d) moving[taken++].swap(siblings[differing[d]]);
@@ -282,7 +274,7 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   // The leaving ones were taken in their order, so they keep it behind the front.
   size_t behind = front;
   for (size_t t = 0; t < taken; ++t) {
-    std::shared_ptr<GameObject>& child = moving[t];
+    Owner<GameObject>& child = moving[t];
     size_t place;
     if (child->frontMove_ >= 0) {
       place = static_cast<size_t>(child->frontMove_);
@@ -343,7 +335,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
         child->frontMove_ = -1;
     }
   if (checked == front) {
-    static thread_local std::vector<std::shared_ptr<GameObject>> moving;
+    static thread_local std::vector<Owner<GameObject>> moving;
     moving.clear();
     for (size_t at : misplaced) moving.push_back(std::move(siblings[at]));
     for (auto& child : moving) {
@@ -358,7 +350,7 @@ void GameObject::MoveToFrontInTurn(const std::vector<GameObject*>& items) {
   // The items that were already in place were set to rest above; they keep their place.
   for (size_t at = 0; at < checked; ++at)
     if (siblings[at]->frontMove_ < 0) siblings[at]->frontMove_ = static_cast<int>(at);
-  static thread_local std::vector<std::shared_ptr<GameObject>> reordered;
+  static thread_local std::vector<Owner<GameObject>> reordered;
   reordered.clear();
   reordered.resize(siblings.size());
   size_t behind = front;
@@ -408,7 +400,7 @@ std::string GameObject::PathName() const {
   return parent_ ? parent_->PathName() + "/" + name : name.str();
 }
 
-Component* GameObject::AddComponentInstance(std::shared_ptr<Component> component) {
+Component* GameObject::AddComponentInstance(Owner<Component> component) {
   if (IsDestroyed()) {
     Log::Error("AddComponent on destroyed object \"" + name + "\"");
     return nullptr;
@@ -477,7 +469,7 @@ void GameObject::MarkDestroyed() {
 void GameObject::Destroy(GameObject* object) {
   if (!object || object->IsDestroyed()) return;
   World& world = World::Get();
-  std::shared_ptr<GameObject> keep = object->shared_from_this();
+  Owner<GameObject> keep = object->shared_from_this();
   if (object->parent_) {
     object->DetachFromParent();
   } else {

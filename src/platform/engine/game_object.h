@@ -12,6 +12,7 @@
 
 #include "platform/engine/compact_list.h"
 #include "platform/engine/component.h"
+#include "platform/engine/owner.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/scene_name.h"
@@ -100,8 +101,8 @@ class GameObject : public SceneItem {
   RectTransform rect;
 
   /// The children, with the deferred ones' description kept beside them.
-  using ChildList = CompactList<std::shared_ptr<GameObject>, SharedDeferredChildren>;
-  using ComponentList = CompactList<std::shared_ptr<Component>>;
+  using ChildList = CompactList<Owner<GameObject>, SharedDeferredChildren>;
+  using ComponentList = CompactList<Owner<Component>>;
 
   /// New active object under `parent` (a root of the world when null).
   static GameObject* Create(SceneName name, GameObject* parent = nullptr);
@@ -168,7 +169,7 @@ class GameObject : public SceneItem {
   T* GetComponentInParent() const;
   const ComponentList& components() const { return components_; }
   /// Adds a component made elsewhere (the template loader does this).
-  Component* AddComponentInstance(std::shared_ptr<Component> component);
+  Component* AddComponentInstance(Owner<Component> component);
   /// Makes room for this many children and components in one allocation each: the template
   /// loader knows both counts before it adds them one by one.
   void Reserve(size_t childCount, size_t componentCount) {
@@ -231,9 +232,9 @@ class GameObject : public SceneItem {
   /// Drops the places of detached children from the list, in one pass.
   void CloseHoles() const;
 
-  /// The owning pointer the scene holds: the parent's entry, the world's root or, once
-  /// destroyed, the world's until the end of the frame; null when none holds it any more.
-  std::shared_ptr<GameObject> shared_from_this() const;
+  /// A new share of this object while something owns it (its parent's entry, the world's root
+  /// list or, once destroyed, the world's until the end of the frame); null when nothing does.
+  Owner<GameObject> shared_from_this() const;
 
   class Canvas* LastCanvas() const;
   /// The children still to be built, if any.
@@ -287,7 +288,7 @@ T* ComponentAs(Component* component) {
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>);
-  auto component = std::make_shared<T>(std::forward<Args>(args)...);
+  auto component = MakeOwned<T>(std::forward<Args>(args)...);
   component->callbacks_ = Component::CallbacksOf<T>();
   return static_cast<T*>(AddComponentInstance(std::move(component)));
 }

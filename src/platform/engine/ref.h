@@ -34,13 +34,28 @@ class SceneItem {
   friend class GameObject;
   /// Marks the item destroyed: from here on every handle to it reads as empty.
   void MarkItemDestroyed();
+  /// Deletes an item its last owner let go of. Out of line, so that the compiler does not
+  /// follow the free into owners' code paths that cannot reach it.
+  static void DeleteUnowned(SceneItem* item);
 
  private:
   template <class T>
   friend class Ref;
+  template <class T>
+  friend class Owner;
+
+ public:
+  /// How many items can exist at once, and how many owners one item can have at once.
+  static constexpr uint32_t kSlotBits = 23;
+  static constexpr uint32_t kMaxSlots = 1u << kSlotBits;
+  static constexpr uint32_t kMaxOwners = (1u << (31 - kSlotBits)) - 1;
+
+ private:
   // One word, so that a derived class can place its first small fields right after it.
-  uint32_t slot_ : 31;
+  uint32_t slot_ : kSlotBits;
   uint32_t destroyed_ : 1 = 0;
+  /// The number of `Owner`s that hold the item (see owner.h); the last one to let go deletes it.
+  uint32_t owners_ : 31 - kSlotBits = 0;
 };
 
 /// A handle to a scene object or component that reads as empty once its target is destroyed.

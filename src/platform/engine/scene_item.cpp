@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -48,6 +49,10 @@ uint32_t TakeSlot() {
     if (first) table.generations[table.count++] = kNoItem[0];
     detail::itemGenerations = table.generations;
   }
+  if (table.count == SceneItem::kMaxSlots) {
+    std::fputs("fatal: too many scene items exist at once\n", stderr);
+    std::abort();
+  }
   table.generations[table.count] = 0;
   return table.count++;
 }
@@ -76,6 +81,8 @@ SceneItem::SceneItem(const SceneItem& other) : SceneItem() {
 }
 
 SceneItem::~SceneItem() { GiveBackSlot(slot_); }
+
+void SceneItem::DeleteUnowned(SceneItem* item) { delete item; }
 
 void SceneItem::MarkItemDestroyed() {
   if (destroyed_) return;

@@ -51,11 +51,11 @@ GameObject* World::Find(std::string_view name) const {
   return nullptr;
 }
 
-void World::AddRoot(std::shared_ptr<GameObject> object) { roots_.push_back(std::move(object)); }
+void World::AddRoot(Owner<GameObject> object) { roots_.push_back(std::move(object)); }
 
-std::shared_ptr<GameObject> World::RemoveRoot(GameObject* object) {
+Owner<GameObject> World::RemoveRoot(GameObject* object) {
   auto it = std::find_if(roots_.begin(), roots_.end(),
-                         [object](const std::shared_ptr<GameObject>& r) { return r.get() == object; });
+                         [object](const Owner<GameObject>& r) { return r.get() == object; });
   if (it == roots_.end()) return nullptr;
   auto keep = *it;
   roots_.erase(it);
@@ -207,7 +207,7 @@ void World::NotifyApplicationPause(bool isPaused) {
 
 void World::QueueDestroy(GameObject* object) { destroyQueue_.push_back(object->ref()); }
 
-void World::Bury(std::shared_ptr<GameObject> object) { buriedObjects_.push_back(std::move(object)); }
+void World::Bury(Owner<GameObject> object) { buriedObjects_.push_back(std::move(object)); }
 
 void World::RunEndOfFrame() {
   // Destroys queued by the destroyed objects' own end-of-life work run in the same sweep.

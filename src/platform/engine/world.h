@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/engine/owner.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -19,7 +20,7 @@ class World {
  public:
   static World& Get();
 
-  const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
+  const std::vector<Owner<GameObject>>& roots() const { return roots_; }
   /// First active object with this name, searching every root depth first.
   GameObject* Find(std::string_view name) const;
 
@@ -72,17 +73,17 @@ class World {
   /// components with the `kDirect` callback bit are sprite animators, stepped inline.)
   template <void (Component::*kCallback)(), unsigned kDirect>
   void RunCallbacks(const char* what, const std::vector<Component*>& list, size_t count);
-  void AddRoot(std::shared_ptr<GameObject> object);
-  std::shared_ptr<GameObject> RemoveRoot(GameObject* object);
+  void AddRoot(Owner<GameObject> object);
+  Owner<GameObject> RemoveRoot(GameObject* object);
   void OnComponentAdded(Component* component);
   void Awaken(Component* component);
-  void Bury(std::shared_ptr<GameObject> object);
+  void Bury(Owner<GameObject> object);
   void QueueDestroy(GameObject* object);
   /// Steps one routine as far as it can go this frame; false when it has finished.
   bool StepRoutine(RunningRoutine& running);
   void Unindex(const RunningRoutine& running);
 
-  std::vector<std::shared_ptr<GameObject>> roots_;
+  std::vector<Owner<GameObject>> roots_;
   std::vector<Ref<Component>> pendingStart_;
   std::vector<Component*> updaters_;
   std::vector<Component*> lateUpdaters_;
@@ -91,7 +92,7 @@ class World {
   std::vector<Component*> batchQueue_;
   int batchDepth_ = 0;
   std::vector<Ref<GameObject>> destroyQueue_;
-  std::vector<std::shared_ptr<GameObject>> buriedObjects_;
+  std::vector<Owner<GameObject>> buriedObjects_;
   RoutineList routines_;
   RoutineList startedDuringPass_;
   /// Routines not yet removed by their owner's address: stopping a component's routines (every

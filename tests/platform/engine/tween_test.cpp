@@ -369,7 +369,7 @@ TEST_F(TweenTest, RetargetedFadeOutlivesItsGraphicWithoutTouchingIt) {
   GameObject* keeper = GameObject::Create("keeper");
   GameObject* faded = GameObject::Create("faded");
   auto* picture = faded->AddComponent<Image>();
-  const std::shared_ptr<Component> held = faded->components().back();  // readable after
+  const Owner<Component> held = faded->components().back();  // readable after
   int completions = 0;
   Tween fade = Tweens::Fade(picture, 0, 0.5f).SetTarget(keeper).OnComplete([&] { ++completions; });
   Frames(6);
