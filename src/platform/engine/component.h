@@ -81,7 +81,7 @@ class Component : public SceneItem {
   }
   void RefreshRuns();
 
-  // The flags first, so that they share the word of `SceneItem`'s slot.
+  // The flags first: they fill the four bytes after `SceneItem`'s word, ahead of the pointer.
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
