@@ -154,6 +154,25 @@ TEST_F(SpriteAnimatorTest, StartOffsetAndStateSwitches) {
   EXPECT_NE(capture.Errors()[0].find("\"fly\""), std::string::npos);
 }
 
+// A pause holds the frame whatever the speed, and goes on holding through a switch of state
+// (which shows the new state's first frame) until it is lifted.
+TEST_F(SpriteAnimatorTest, APauseHoldsThroughStateSwitchesUntilLifted) {
+  SpriteAnimator* animator = MakeAnimator();
+  animator->Play("walk");
+  Frames(6);
+  ASSERT_EQ(animator->currentFrame(), 1);
+  animator->SetPaused(true);
+  Frames(30);
+  EXPECT_EQ(animator->currentFrame(), 1);
+  animator->Play("die");
+  Frames(30);
+  EXPECT_EQ(Shown(), "die_0");
+  EXPECT_TRUE(animator->paused());
+  animator->SetPaused(false);
+  Frames(6);
+  EXPECT_EQ(Shown(), "die_1");
+}
+
 // A chosen target gets the frames while it lives; once it is destroyed the frames go to the
 // animator's own Image and the target reads as empty.
 TEST_F(SpriteAnimatorTest, FramesGoToTheTargetThenToTheOwnImage) {
