@@ -169,7 +169,44 @@ void FrontOrder::Finish(Batch batch) {
     if (moved) Permute(*parent);
     return;
   }
-  MoveInRankOrder();
+  // New arrivals, or siblings that are no items in the front: the batch is one parent's
+  // distinct children, so every sibling's place follows directly.
+  Rearrange(*parent);
+}
+
+void FrontOrder::Rearrange(GameObject& parent) {
+  // Moving the items to the front in turn leaves them first in reverse order of their moves
+  // and every other sibling behind them in its order: each item is marked with that place.
+  const size_t n = count_;
+  const size_t last = n - 1;
+  GameObject* const* const items = items_.data();
+  const uint64_t* const ranks = ranks_.data();
+  for (size_t k = 0; k < sorted_; ++k)
+    items[IndexOf(ranks[k])]->frontMove_ = static_cast<int>(last - k);
+  for (size_t i = sorted_; i < n; ++i) items[i]->frontMove_ = static_cast<int>(last - i);
+  // Every child goes straight to its place in a spare list, which then becomes the child list:
+  // one write per sibling, since with arrivals nearly all of them shift.
+  auto& siblings = parent.children_;
+  const size_t count = siblings.size();
+  spare_.resize(count);  // empty places only: the spare's children all left it last time
+  auto* const from = siblings.data();
+  auto* const to = spare_.data();
+  size_t behind = n;
+  for (size_t at = 0; at < count; ++at) {
+    GameObject* const object = from[at].get();
+    size_t place;
+    if (object->frontMove_ >= 0) {
+      place = static_cast<size_t>(object->frontMove_);
+      object->frontMove_ = -1;
+    } else {
+      place = behind++;
+    }
+    object->siblingHint_ = static_cast<uint32_t>(place);
+    to[place].swap(from[at]);
+  }
+  // The list's head (what is left of its deferred children) stays with the list.
+  spare_.EnsureHead() = std::move(*siblings.head());
+  siblings.swap(spare_);
 }
 
 }  // namespace engine

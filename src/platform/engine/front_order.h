@@ -64,6 +64,9 @@ class FrontOrder {
   /// Puts each sorted item whose place changed in its new place, when the batch's items already
   /// fill the front with the rest in place: only those places are written.
   void Permute(GameObject& parent);
+  /// Puts every sibling in the place moving the items to the front in turn would give it, in
+  /// one pass, when the batch is one parent's distinct children (after `TakeLooseItems`).
+  void Rearrange(GameObject& parent);
   /// The batch's order handed to `MoveToFrontInTurn`, from the sorted ranks.
   void MoveInRankOrder();
 
@@ -74,6 +77,7 @@ class FrontOrder {
   std::vector<uint32_t> placeOf_;    // per item index, its place in the front on the walk
   std::vector<uint32_t> moving_;     // places whose item changes
   std::vector<Owner<GameObject>> taken_;
+  GameObject::ChildList spare_;  // the child list's storage `Rearrange` swaps in and out
   std::vector<GameObject*> ordered_;
   size_t count_ = 0;
   size_t sorted_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <limits>
 #include <cmath>
 #include <cstring>
 #include <type_traits>
@@ -51,7 +52,8 @@ void ParticleSystem::OnDisable() {
 }
 
 void ParticleSystem::Update() {
-  if (!paused) Simulate(Time::deltaTime);
+  // A finished effect stays on its object until the object goes: it has nothing to step.
+  if (!paused && IsAlive()) Simulate(Time::deltaTime);
 }
 
 float ParticleSystem::Next01() {
@@ -81,6 +83,7 @@ void ParticleSystem::Emit(int count) {
   const size_t limit = static_cast<size_t>(std::max(maxParticles, 0));
   const size_t end = std::min(count_ + static_cast<size_t>(count), limit);
   if (end <= count_) return;
+  if (count_ == 0) shortestLifetime_ = std::numeric_limits<float>::infinity();
   Reserve(end);  // a burst grows the buffer once, to the burst's size within the limit
   const size_t capacity = Capacity();
   float* base = buffer_.data();
@@ -99,6 +102,7 @@ void ParticleSystem::Emit(int count) {
     vy[n] = std::sin(angle) * speed;
     age[n] = 0;
     lifetime[n] = std::max(0.01f, Pick(startLifetime));
+    shortestLifetime_ = std::min(shortestLifetime_, lifetime[n]);
     size[n] = std::max(0.0f, Pick(startSize));
   }
   count_ = static_cast<uint32_t>(end);
@@ -128,12 +132,8 @@ bool AnyLane(LaneMask mask) {
 
 }  // namespace
 
-void ParticleSystem::Simulate(float dt) {
-  static_assert(sizeof(Block) == kLanes * sizeof(float));
-  if (!(dt > 0)) return;
-  // One pass ages and moves every particle, the expired included (each particle's arithmetic
-  // is its own, so moving one that then goes changes no other); the expired are dropped after,
-  // keeping the order of the rest. Padding lanes past the live count are stepped and never read.
+template <bool kStopAtExpiry>
+size_t ParticleSystem::Step(float dt) {
   const Vector2 pull = gravity * dt;
   const size_t count = count_, capacity = Capacity();
   float* base = buffer_.data();
@@ -141,28 +141,70 @@ void ParticleSystem::Simulate(float dt) {
   float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
   float* age = base + kAge * capacity;
   const float* lifetime = base + kLifetime * capacity;
-  size_t firstExpiredBlock = count;
   for (size_t i = 0; i < count; i += kLanes) {
     const Block aged = Load(age + i) + dt;
+    if constexpr (kStopAtExpiry)
+      if (AnyLane(aged >= Load(lifetime + i))) return i;
     Store(age + i, aged);
-    if (firstExpiredBlock == count && AnyLane(aged >= Load(lifetime + i))) firstExpiredBlock = i;
     const Block velocityX = Load(vx + i) + pull.x, velocityY = Load(vy + i) + pull.y;
     Store(vx + i, velocityX);
     Store(vy + i, velocityY);
     Store(x + i, Load(x + i) + velocityX * dt);
     Store(y + i, Load(y + i) + velocityY * dt);
   }
-  size_t kept = firstExpiredBlock;
-  for (size_t i = firstExpiredBlock; i < count; ++i) {
-    if (age[i] >= lifetime[i]) continue;
-    if (kept != i)
-      for (size_t column = 0; column < kColumns; ++column) {
-        float* values = base + column * capacity;
-        values[kept] = values[i];
-      }
+  return count;
+}
+
+void ParticleSystem::StepAndDropExpired(size_t from, float dt) {
+  // The same operations as the block pass, one particle at a time, each survivor written
+  // straight to its new place.
+  const Vector2 pull = gravity * dt;
+  const size_t count = count_, capacity = Capacity();
+  float* base = buffer_.data();
+  float *x = base + kX * capacity, *y = base + kY * capacity;
+  float *vx = base + kVelocityX * capacity, *vy = base + kVelocityY * capacity;
+  float *age = base + kAge * capacity, *lifetime = base + kLifetime * capacity;
+  float* size = base + kSize * capacity;
+  float shortest = std::numeric_limits<float>::infinity();
+  for (size_t i = 0; i < from; ++i) shortest = std::min(shortest, lifetime[i]);
+  size_t kept = from;
+  for (size_t i = from; i < count; ++i) {
+    const float aged = age[i] + dt;
+    if (aged >= lifetime[i]) continue;
+    const float velocityX = vx[i] + pull.x, velocityY = vy[i] + pull.y;
+    x[kept] = x[i] + velocityX * dt;
+    y[kept] = y[i] + velocityY * dt;
+    vx[kept] = velocityX;
+    vy[kept] = velocityY;
+    age[kept] = aged;
+    lifetime[kept] = lifetime[i];
+    size[kept] = size[i];
+    shortest = std::min(shortest, lifetime[i]);
     ++kept;
   }
   count_ = static_cast<uint32_t>(kept);
+  shortestLifetime_ = shortest;
+}
+
+void ParticleSystem::Simulate(float dt) {
+  static_assert(sizeof(Block) == kLanes * sizeof(float));
+  if (!(dt > 0) || !IsAlive()) return;
+  // A block pass ages and moves the particles a block of lanes at a time; padding lanes past
+  // the live count are stepped and never read. From the first block with a particle that
+  // expires, the rest are stepped one by one, the expired dropped and the others kept in order.
+  //
+  // Particles are kept in the order they were emitted and all age by the same steps, so the
+  // first is the oldest: none can expire this step unless the first's new age reaches the
+  // shortest lifetime among the live ones, and only then does the pass look for the expired.
+  if (count_ > 0) {
+    const float* age = buffer_.data() + kAge * Capacity();
+    if (age[0] + dt >= shortestLifetime_) {
+      const size_t firstExpiredBlock = Step<true>(dt);
+      if (firstExpiredBlock < count_) StepAndDropExpired(firstExpiredBlock, dt);
+    } else {
+      Step<false>(dt);
+    }
+  }
 
   float cycle = std::max(kMinCycle, duration);
   float remaining = dt;

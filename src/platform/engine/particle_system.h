@@ -110,6 +110,13 @@ class ParticleSystem : public Graphic {
   float Next01();
   float Pick(FloatRange range);
   void Emit(int count);
+  /// Ages and moves the particles by `dt` a block at a time and returns the live count; with
+  /// kStopAtExpiry, stops before the first block where a particle expires and returns its start.
+  template <bool kStopAtExpiry>
+  size_t Step(float dt);
+  /// Ages and moves the particles from `from` on by `dt`, dropping the expired and keeping the
+  /// others' order.
+  void StepAndDropExpired(size_t from, float dt);
 
   // kColumns columns of Capacity() floats; a vector, so that templates copy their prototype.
   std::vector<float> buffer_;
@@ -119,6 +126,8 @@ class ParticleSystem : public Graphic {
   float emitCredit_ = 0;  // fractional particles owed by the emission rate
   uint32_t rng_ = 1;
   uint32_t count_ = 0;
+  // The shortest lifetime among the live particles (meaningful while count_ > 0).
+  float shortestLifetime_ = 0;
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "platform/engine/particle_system.h"
 
 #include <cmath>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -138,6 +141,35 @@ TEST_F(ParticleSystemTest, ParticlesDyingOutOfOrderLeaveTheOthersAsTheyWere) {
       diedInTheMiddle = true;
   }
   EXPECT_TRUE(diedInTheMiddle);
+}
+
+TEST_F(ParticleSystemTest, YoungParticlesWithShortLivesExpireBehindOldOnes) {
+  // Particles emitted one a step, each with a lifetime from the table: short-lived ones come
+  // after long-lived ones, so expiry cannot be judged from the oldest particle alone. Every
+  // step's count must match a plain list of (age, lifetime). Steps and lifetimes are exact
+  // binary fractions, so the list's sums are the effect's.
+  constexpr float kStep = 1.0f / 16;
+  const float lifetimes[] = {0.5f, 0.125f, 0.3125f, 0.0625f, 1.0f, 0.1875f, 0.25f, 0.0625f};
+  ParticleSystem* ps = MakeEffect();
+  ps->duration = 100;
+  ps->loop = false;
+  ps->burstCount = 2;
+  ps->startLifetime = 0.75f;
+  ps->Play();
+  std::vector<std::pair<float, float>> model(2, {0.0f, 0.75f});  // (age, lifetime)
+  ps->rateOverTime = 16;  // one particle a step
+  for (int step = 0; step < 48; ++step) {
+    const float lifetime = lifetimes[step % std::size(lifetimes)];
+    ps->startLifetime = lifetime;
+    if (step == 30) ps->rateOverTime = 0;  // emission ends and the list runs down
+    ps->Simulate(kStep);
+    std::erase_if(model, [&](auto& particle) {
+      return (particle.first += kStep) >= particle.second;
+    });
+    if (step < 30) model.push_back({0.0f, lifetime});
+    ASSERT_EQ(ps->particleCount(), static_cast<int>(model.size())) << "step " << step;
+  }
+  EXPECT_EQ(ps->particleCount(), 0);
 }
 
 TEST_F(ParticleSystemTest, RateEmissionStopAndNonLoopingEnd) {
