@@ -72,7 +72,7 @@ void ActivateChild(engine::GameObject* parent, const char* childName, bool activ
 void SetAnimationsPaused(const engine::GameObject& root, bool paused) {
   std::vector<engine::SpriteAnimator*> animators;
   root.GetBuiltComponentsInChildren(animators);
-  for (engine::SpriteAnimator* animator : animators) animator->paused = paused;
+  for (engine::SpriteAnimator* animator : animators) animator->SetPaused(paused);
   std::vector<engine::ParticleSystem*> effects;
   root.GetBuiltComponentsInChildren(effects);
   for (engine::ParticleSystem* effect : effects) effect->paused = paused;

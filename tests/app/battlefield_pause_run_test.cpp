@@ -35,7 +35,7 @@ Held HeldUnder(const engine::GameObject& object) {
   Held held;
   std::vector<engine::SpriteAnimator*> animators;
   object.GetBuiltComponentsInChildren(animators);
-  for (auto* animator : animators) ++(animator->paused ? held.animations : held.running);
+  for (auto* animator : animators) ++(animator->paused() ? held.animations : held.running);
   std::vector<engine::ParticleSystem*> effects;
   object.GetBuiltComponentsInChildren(effects);
   for (auto* effect : effects) ++(effect->paused ? held.animations : held.running);

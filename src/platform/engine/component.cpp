@@ -13,9 +13,12 @@ bool Component::isActiveAndEnabled() const {
   return enabled_ && !IsDestroyed() && gameObject_ && gameObject_->activeInHierarchy();
 }
 
+void Component::RefreshRuns() { RefreshRuns(gameObject_ && gameObject_->activeInHierarchy()); }
+
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled || IsDestroyed()) return;
   enabled_ = enabled;
+  RefreshRuns();
   if (!awoken_ || !gameObject_ || !gameObject_->activeInHierarchy()) return;
   if (enabled && !enabledNotified_) {
     enabledNotified_ = true;

@@ -74,12 +74,24 @@ class Component : public SceneItem {
   friend class ComponentRegistry;
   friend class GameObject;
   friend class World;
-  GameObject* gameObject_ = nullptr;
+  /// Sets `runs_` from the state it sums up; the object's activity is given when the caller
+  /// has it at hand.
+  void RefreshRuns(bool objectActive) {
+    runs_ = objectActive && started_ && enabled_ && !IsDestroyed() && gameObject_ != nullptr;
+  }
+  void RefreshRuns();
+
+  // The flags first: they fill the four bytes after `SceneItem`'s word, ahead of the pointer.
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
   bool enabledNotified_ = false;  // OnEnable delivered and not yet matched by OnDisable
+  GameObject* gameObject_ = nullptr;
   unsigned callbacks_ = 0;
+  /// Whether the update passes call this component: it has started, is enabled, is not
+  /// destroyed and its object is active in the hierarchy. Set again by every change of one of
+  /// those, so that a pass tests one byte per component.
+  bool runs_ = false;
 };
 
 }  // namespace engine

@@ -51,6 +51,8 @@ void GameObject::RefreshActive(bool parentActive) {
   bool changed = now != activeInHierarchy_;
   activeInHierarchy_ = now;
   if (changed) {
+    // Every component's flag first: a callback below may fail and leave the loop early.
+    for (size_t i = 0; i < components_.size(); ++i) components_[i]->RefreshRuns(now);
     World& world = World::Get();
     // A callback may add components, which the list only ever gains at its end: those present
     // now are the first `count`, read by index as the list may grow meanwhile.
@@ -405,6 +407,7 @@ Component* GameObject::AddComponentInstance(Owner<Component> component) {
   }
   Component* raw = component.get();
   raw->gameObject_ = this;
+  raw->RefreshRuns(activeInHierarchy_);
   if (raw->AsCanvas()) hasCanvas_ = true;
   components_.push_back(std::move(component));
   World::Get().OnComponentAdded(raw);
@@ -454,6 +457,7 @@ void GameObject::MarkDestroyed() {
     }
     if (c->awoken_) c->OnDestroy();
     c->MarkItemDestroyed();
+    c->runs_ = false;
     if (c->callbacks_ & (Component::kUpdate | Component::kLateUpdate)) world.updaterDestroyed_ = true;
   }
   MarkItemDestroyed();

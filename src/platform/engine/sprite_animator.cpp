@@ -143,6 +143,7 @@ void SpriteAnimator::ShowFrame(bool force) {
 void SpriteAnimator::ShowFrame(const SpriteAnimationState& s, bool force) {
   const double length = s.Length();
   stepping_ = length > 0;
+  steps_ = stepping_ && !paused_;
   loop_ = s.loop;
   frameNumber_ = -std::numeric_limits<double>::infinity();
   holdFrom_ = holdUntil_ = 0;  // empty

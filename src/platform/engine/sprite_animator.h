@@ -31,12 +31,19 @@ struct SpriteAnimationState {
 /// frame; the game sets it to 0 while it is paused and lower for slowed units). A looping state
 /// wraps to its first frame; a non-looping one stays on its last.
 class SpriteAnimator : public Component {
+  // First, so that it takes the room the component leaves at its end.
+  bool steps_ = false;  // `stepping_` and not `paused_`: the one test of a frame's update
+
  public:
   /// Multiplies the frame rate of every state.
   float speed = 1;
   /// Holds the current frame while set, whatever `speed` is (the game pauses its battlefield
   /// this way, so a unit's own slower speed survives the pause).
-  bool paused = false;
+  bool paused() const { return paused_; }
+  void SetPaused(bool paused) {
+    paused_ = paused;
+    steps_ = stepping_ && !paused_;
+  }
 
   /// State played when the animator wakes up, if no state was played before.
   const std::string& defaultState() const { return setup_->defaultState; }
@@ -78,7 +85,7 @@ class SpriteAnimator : public Component {
   /// One sum and two comparisons while the shown frame holds (the update pass calls this
   /// directly, without a virtual call); the rest of the step only when the time leaves the hold.
   void Update() override {
-    if (paused || !stepping_) return;
+    if (!steps_) return;
     time_ += static_cast<double>(Time::deltaTime) * speed;
     if (time_ >= holdFrom_ && time_ < holdUntil_) return;  // the same frame, inside the pass
     Advance();
@@ -104,6 +111,7 @@ class SpriteAnimator : public Component {
   };
 
   static inline const StateList kNoStates{};
+  bool paused_ = false;
   bool loop_ = true;         // the current state loops
   bool stepping_ = false;    // a state with frames and a positive length plays
   bool targetSet_ = false;   // `image_` is the chosen target, not the object's own Image

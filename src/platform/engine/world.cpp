@@ -140,6 +140,7 @@ void World::RunStart() {
       continue;
     }
     c->started_ = true;
+    c->runs_ = true;  // active and enabled, as tested above, and now started
     Guarded("Start", c, [c] { c->Start(); });
   }
 }
@@ -154,9 +155,7 @@ void World::RunCallbacks(const char* what, const std::vector<Component*>& list, 
     try {
       for (; i < count; ++i) {
         Component* c = list[i];
-        if (c->destroyed_ || !c->started_ || !c->enabled_ || !c->gameObject_ ||
-            !c->gameObject_->activeInHierarchy())
-          continue;
+        if (!c->runs_) continue;
         if (kDirect != 0 && (c->callbacks_ & kDirect))
           static_cast<SpriteAnimator*>(c)->SpriteAnimator::Update();
         else

@@ -112,6 +112,8 @@ TEST_F(SpriteAnimatorTest, EveryStepShowsTheFrameOfTheSummedTime) {
       int frame = static_cast<int>(std::floor((t + kSlack) * c.fps));
       frame = c.loop ? frame % c.frames : std::min(frame, c.frames - 1);
       ASSERT_EQ(animator->currentFrame(), frame) << c.fps << " fps, step " << step;
+      ASSERT_EQ(animator->normalizedTime(), static_cast<float>(std::clamp(t / length, 0.0, 1.0)))
+          << c.fps << " fps, step " << step;
     }
   }
 }
@@ -150,6 +152,25 @@ TEST_F(SpriteAnimatorTest, StartOffsetAndStateSwitches) {
   EXPECT_EQ(animator->currentState(), "die");
   ASSERT_EQ(capture.Errors().size(), 1u);
   EXPECT_NE(capture.Errors()[0].find("\"fly\""), std::string::npos);
+}
+
+// A pause holds the frame whatever the speed, and goes on holding through a switch of state
+// (which shows the new state's first frame) until it is lifted.
+TEST_F(SpriteAnimatorTest, APauseHoldsThroughStateSwitchesUntilLifted) {
+  SpriteAnimator* animator = MakeAnimator();
+  animator->Play("walk");
+  Frames(6);
+  ASSERT_EQ(animator->currentFrame(), 1);
+  animator->SetPaused(true);
+  Frames(30);
+  EXPECT_EQ(animator->currentFrame(), 1);
+  animator->Play("die");
+  Frames(30);
+  EXPECT_EQ(Shown(), "die_0");
+  EXPECT_TRUE(animator->paused());
+  animator->SetPaused(false);
+  Frames(6);
+  EXPECT_EQ(Shown(), "die_1");
 }
 
 // A chosen target gets the frames while it lives; once it is destroyed the frames go to the

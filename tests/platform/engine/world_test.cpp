@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -68,6 +69,33 @@ class Spawner : public Component {
     }
   }
   bool spawned = false;
+};
+
+// Counts its updates; `started` tells when the world has started it.
+class UpdateCounter : public Component {
+ public:
+  bool started = false;
+  int updates = 0;
+  void Start() override { started = true; }
+  void Update() override { ++updates; }
+};
+
+// Fails when enabled, so that the callbacks of an activation stop partway through the scene.
+class FailsOnEnable : public Component {
+ public:
+  void OnEnable() override { throw std::runtime_error("no"); }
+};
+
+// Makes a change to the scene from inside the update pass, ahead of every other updater.
+class SceneChanger : public Component {
+ public:
+  std::function<void()> change;
+  void Update() override {
+    if (!change) return;
+    auto now = std::move(change);
+    change = nullptr;
+    now();
+  }
 };
 
 }  // namespace
@@ -275,6 +303,64 @@ TEST_F(WorldTest, DeactivationStopsCallbacksAndReactivationResumes) {
   parent->SetActive(true);
   Frames(1);
   EXPECT_EQ(calls, (std::vector<std::string>{"c.OnEnable", "c.Update", "c.LateUpdate"}));
+}
+
+// Random activations, enablings, moves, destructions and additions, made between frames or
+// from inside the pass, some stopped partway by a failing OnEnable: in every frame the pass calls
+// exactly the components that are started, enabled, alive and on an object active in the
+// hierarchy.
+TEST_F(WorldTest, ThePassCallsExactlyTheStartedEnabledLiveComponentsOfActiveObjects) {
+  engine::LogCapture log;
+  auto* changer = GameObject::Create("changer")->AddComponent<SceneChanger>();
+  std::vector<GameObject*> roots;
+  std::vector<Ref<GameObject>> objects;
+  std::vector<Ref<UpdateCounter>> counters;
+  std::mt19937 random(14);
+  auto below = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(random); };
+  auto make = [&](GameObject* parent) {
+    GameObject* o = GameObject::Create("o" + std::to_string(objects.size()), parent);
+    if (below(3) == 0) o->AddComponent<FailsOnEnable>();
+    for (size_t i = 0, n = 1 + below(2); i < n; ++i)
+      counters.emplace_back(o->AddComponent<UpdateCounter>());
+    objects.push_back(o->ref());
+  };
+  for (int r = 0; r < 3; ++r) roots.push_back(GameObject::Create("root" + std::to_string(r)));
+  make(roots[0]);
+  for (int i = 0; i < 24; ++i) make(below(2) ? roots[below(3)] : objects[below(objects.size())].get());
+  for (int frame = 0; frame < 600; ++frame) {
+    const size_t op = below(6);
+    GameObject* o = objects[below(objects.size())].get();
+    Ref<UpdateCounter> counter = counters[below(counters.size())];
+    std::function<void()> change = [&, op, o, counter] {
+      if (op == 5) {
+        if (o) GameObject::Destroy(o);
+        else make(roots[below(3)]);
+        return;
+      }
+      if (!o) return;
+      if (op <= 1) o->SetActive(!o->activeSelf());
+      else if (op == 2 && counter) counter->SetEnabled(!counter->enabled());
+      else if (op == 3) make(o);
+      else if (op == 4 && o->parent()) o->SetParent(roots[below(3)]);
+    };
+    if (below(2)) {
+      changer->change = change;
+    } else {
+      try {
+        change();
+      } catch (const std::exception&) {
+      }
+    }
+    for (const auto& c : counters)
+      if (c) c->updates = 0;
+    Frames(1);
+    for (const auto& c : counters) {
+      const UpdateCounter* live = c.get();
+      if (!live) continue;
+      ASSERT_EQ(live->updates, live->started && live->isActiveAndEnabled() ? 1 : 0)
+          << "frame " << frame << ", " << live->gameObject()->PathName();
+    }
+  }
 }
 
 TEST_F(WorldTest, SceneChangeKeepsOnlyPersistentRoots) {
