@@ -14,7 +14,7 @@ class ActiveManager;
 using ActiveTaskFunction = void (*)(uint64_t taskData);
 
 /// Runs a stretch of record entries of one function in one go (see
-/// `ActiveManager::JoinPerFrameTask`): `ActiveRecordRun::ForEach` hands it their data.
+/// `ActiveManager::JoinPerFrameTask`): `ActiveRecordRun::ForEachPacked` hands it their data.
 class ActiveRecordRun;
 using ActiveBatchFunction = void (*)(ActiveRecordRun& run);
 

@@ -62,8 +62,8 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   /// lanes and run order are those of any other entry.
   std::string JoinPerFrameTask(ActiveTaskFunction task, uint64_t taskData, ActiveType type);
   /// The same, with `batch` running a stretch of consecutive entries of `task` in one call:
-  /// it must do for each entry `ActiveRecordRun::ForEach` gives exactly what `task` would (the
-  /// lane runs the rest, and `task` is what a turned entry from `GetActive` calls).
+  /// it must do for each entry `ActiveRecordRun::ForEachPacked` gives exactly what `task` would
+  /// (the lane runs the rest, and `task` is what a turned entry from `GetActive` calls).
   std::string JoinPerFrameTask(ActiveTaskFunction task, ActiveBatchFunction batch,
                                uint64_t taskData, ActiveType type);
   /// Once, at the first pass at least `delay` s after joining.
@@ -196,40 +196,18 @@ class ActiveManager : public SingletonMono<ActiveManager> {
   friend class ActiveRecordRun;
 };
 
-/// The stretch of a lane a batch runner walks: `ForEach` calls the step for each place while
-/// that place is an awake record of the runner's function that runs now, with the checks the
-/// lane makes before each entry (a run not ended, the entry not removed, asleep or turned
+/// The stretch of a lane a batch runner walks: `ForEachPacked` calls the step for each place
+/// while that place is an awake record of the runner's function that runs now, with the checks
+/// the lane makes before each entry (a run not ended, the entry not removed, asleep or turned
 /// into an `Active`). At the first place that fails them it returns, and the lane goes on from
 /// there; so each step may change the lane as any entry may.
 class ActiveRecordRun {
  public:
-  /// `step(taskData)` for each place of the stretch; a step that throws is logged with its key
-  /// as the lane logs any entry, and the stretch goes on.
-  template <class Step>
-  [[gnu::always_inline]] void ForEach(Step&& step) {
-    using Place = ActiveManager::LaneEntry;
-    ActiveManager& manager = manager_;
-    const Place* place = places_ + next_;
-    const Place* const end = places_ + count_;
-    const uint64_t clears = clears_;
-    const ActiveTaskFunction task = task_;
-    for (; place < end && manager.clears_ == clears; ++place) {
-      const uint64_t word = place->word;
-      if (word > Place::kNumberMask || place->task != task) break;
-      if (!manager.ConditionStates[static_cast<int>(Condition::none)]) break;
-      if (TimeManager::time - place->joinTime < 0) break;
-      try {
-        step(place->data);
-      } catch (...) {
-        manager.LogActionFailed(word);
-      }
-    }
-    next_ = static_cast<size_t>(place - places_);
-  }
-
-  /// `ForEach` for a step over packed data that says whether it ran anything else: it returns
-  /// true after such code (or throws). Only such code can end the run, change the condition or
-  /// move the game clock, so the lane's state is read again only after it.
+  /// `step(taskData)` for each place of the stretch. The step says whether it ran anything
+  /// besides its own packed data: it returns true after such code (or throws; a throw is logged
+  /// with the entry's key as the lane logs any entry, and the stretch goes on). Only such code
+  /// can end the run, change the condition or move the game clock, so the lane's state is read
+  /// again only after it.
   template <class Step>
   [[gnu::always_inline]] void ForEachPacked(Step&& step) {
     using Place = ActiveManager::LaneEntry;

@@ -427,7 +427,11 @@ void RunOneStep(uint64_t slot) {
   if (std::function<void()>* step = steps.Get(slot)) (*step)();
 }
 void RunStepBatch(dispeller::ActiveRecordRun& run) {
-  run.ForEach(&RunOneStep);
+  // Every step runs code of its own, which may change the lane.
+  run.ForEachPacked([](uint64_t slot) {
+    RunOneStep(slot);
+    return true;
+  });
 }
 
 TEST_F(ActiveManagerTest, BatchedRecordsRunAsSingleRecordsDo) {
