@@ -192,18 +192,8 @@ void FrontOrder::Rearrange(GameObject& parent) {
   auto* const from = siblings.data();
   auto* const to = spare_.data();
   size_t behind = n;
-  for (size_t at = 0; at < count; ++at) {
-    GameObject* const object = from[at].get();
-    size_t place;
-    if (object->frontMove_ >= 0) {
-      place = static_cast<size_t>(object->frontMove_);
-      object->frontMove_ = -1;
-    } else {
-      place = behind++;
-    }
-    object->siblingHint_ = static_cast<uint32_t>(place);
-    to[place].swap(from[at]);
-  }
+  for (size_t at = 0; at < count; ++at)
+    to[GameObject::TakeMarkedPlace(*from[at], behind)].swap(from[at]);
   // The list's head (what is left of its deferred children) stays with the list.
   spare_.EnsureHead() = std::move(*siblings.head());
   siblings.swap(spare_);

@@ -273,18 +273,8 @@ bool GameObject::MoveWithinFront(GameObject& parent, const std::vector<GameObjec
   }
   // The leaving ones were taken in their order, so they keep it behind the front.
   size_t behind = front;
-  for (size_t t = 0; t < taken; ++t) {
-    Owner<GameObject>& child = moving[t];
-    size_t place;
-    if (child->frontMove_ >= 0) {
-      place = static_cast<size_t>(child->frontMove_);
-      child->frontMove_ = -1;
-    } else {
-      place = behind++;
-    }
-    child->siblingHint_ = static_cast<uint32_t>(place);
-    siblings[place].swap(child);
-  }
+  for (size_t t = 0; t < taken; ++t)
+    siblings[TakeMarkedPlace(*moving[t], behind)].swap(moving[t]);
   return true;
 }
 

@@ -237,6 +237,21 @@ class GameObject : public SceneItem {
   Owner<GameObject> shared_from_this() const;
 
   class Canvas* LastCanvas() const;
+  /// The place a child takes when its parent's list is rewritten in one pass: the one marked in
+  /// its `frontMove_` (the mark is cleared), or else `behind`, which then moves on. Recorded as
+  /// its sibling hint.
+  static size_t TakeMarkedPlace(GameObject& child, size_t& behind) {
+    size_t place;
+    if (child.frontMove_ >= 0) {
+      place = static_cast<size_t>(child.frontMove_);
+      child.frontMove_ = -1;
+    } else {
+      place = behind++;
+    }
+    child.siblingHint_ = static_cast<uint32_t>(place);
+    return place;
+  }
+
   /// The children still to be built, if any.
   const DeferredChildren* deferred() const {
     const SharedDeferredChildren* held = children_.head();
